@@ -1,1 +1,5 @@
-// GameEntry binds the framework services and the game's components; filled in with the timer.
+#include "game/shell/GameEntry.h"
+
+namespace ashgrave {
+GameEntry::Bindings GameEntry::s_;
+}
