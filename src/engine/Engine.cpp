@@ -2,18 +2,47 @@
 
 #include <algorithm>
 
+#include "engine/Scene.h"
+
 namespace eng {
 namespace {
 Engine* g_current = nullptr;
-}
+
+// One pass of the scene as a service of its phase.
+class ScenePass final : public FrameService {
+ public:
+  ScenePass(Scene& scene, FramePhase phase) : scene_(scene), phase_(phase) {}
+  void Tick(const Time& time) override {
+    if (phase_ == FramePhase::Update)
+      scene_.Update(time);
+    else if (phase_ == FramePhase::LateUpdate)
+      scene_.LateUpdate(time);
+    else
+      scene_.EndOfFrame();
+  }
+  std::string_view ServiceName() const override { return "Scene"; }
+
+ private:
+  Scene& scene_;
+  FramePhase phase_;
+};
+
+}  // namespace
 
 Engine::Engine(Clock* clock, Random* random)
     : clock_(clock ? clock : &systemClock_), random_(random ? random : &systemRandom_), previous_(g_current) {
   startMs_ = clock_->SteadyMs();
   g_current = this;
+  scene_ = std::make_unique<Scene>();
+  for (FramePhase phase : {FramePhase::Update, FramePhase::LateUpdate, FramePhase::EndOfFrame}) {
+    scenePasses_.push_back(std::make_unique<ScenePass>(*scene_, phase));
+    AddService(phase, 0, scenePasses_.back().get());
+  }
 }
 
 Engine::~Engine() {
+  // Components' OnDestroy may still reach the engine, so the scene goes while this engine is current.
+  scene_->Clear();
   if (g_current == this) g_current = previous_;
 }
 

@@ -2,6 +2,8 @@
 // The frame loop. One Tick runs, in order: input, physics, scene Update, framework services,
 // scene LateUpdate, drawing, and the end of the frame (deferred destruction). Every callback is
 // guarded: an exception escaping it is logged with who raised it, and the frame goes on.
+// The engine owns the scene; its passes run at order 0 of the Update, LateUpdate and EndOfFrame
+// phases, so services of those phases choose to run before (negative order) or after them.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,8 @@
 #include "engine/Time.h"
 
 namespace eng {
+
+class Scene;
 
 enum class FramePhase { Input = 0, Physics, Update, Services, LateUpdate, Draw, EndOfFrame };
 
@@ -37,6 +41,7 @@ class Engine {
   // The engine that is running; null when none exists.
   static Engine* Current();
 
+  Scene& GetScene() { return *scene_; }
   const Time& GetTime() const { return time_; }
   void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   Clock& GetClock() { return *clock_; }
@@ -91,6 +96,8 @@ class Engine {
   std::uint64_t nextSequence_ = 0;
   bool quit_ = false;
   Engine* previous_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::unique_ptr<FrameService>> scenePasses_;
 };
 
 }  // namespace eng
