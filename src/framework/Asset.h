@@ -21,6 +21,8 @@ class Asset {
   std::string_view Text() const { return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()}; }
   // The parsed document of a template asset; null for other kinds.
   const nlohmann::json* Json() const { return json_.get(); }
+  // The same document, shared: instances made from a template keep it without copying.
+  const std::shared_ptr<const nlohmann::json>& JsonShared() const { return json_; }
   void SetJson(std::shared_ptr<const nlohmann::json> json) { json_ = std::move(json); }
 
  private:

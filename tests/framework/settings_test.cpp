@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "framework/AtomicFile.h"
+#include "framework/SettingComponent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::LogCapture;
+using eng::LogLevel;
+using fw::SettingComponent;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "ashgrave-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static void WriteFile(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+  }
+  static std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SettingsTest, EveryKindRoundTripsExactly) {
+  const std::vector<float> floats = {0.1f,    1.0f,         -0.0f,  3.14159274f, FLT_MAX, -FLT_MAX,
+                                     FLT_MIN, FLT_TRUE_MIN, 1e-10f, 16777217.0f, 0.3f,    -123.456f};
+  const std::vector<int> ints = {0, 1, -1, INT_MAX, INT_MIN, 42};
+  std::string record = "[";
+  for (int i = 0; i < 40000; ++i) record += "{\"id\":" + std::to_string(i) + ",\"name\":\"剑 ⚔ \\\"q\\\"\"},";
+  record += "{}]";
+  const std::vector<std::string> strings = {
+      "",
+      "plain",
+      "中文设置 with \"quotes\" and \\ backslash",
+      "emoji 😀 and 𝄞",
+      "tab\tnewline\ncarriage\r",
+      std::string("nul\0inside", 10),
+      "\x01\x1f control",
+      record,  // a long save record, well over a megabyte
+  };
+  ASSERT_GT(strings.back().size(), 1u << 20);
+
+  SettingComponent store(dir_);
+  for (size_t i = 0; i < floats.size(); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+  for (size_t i = 0; i < ints.size(); ++i) store.SetInt("i" + std::to_string(i), ints[i]);
+  for (size_t i = 0; i < strings.size(); ++i) store.SetString("s" + std::to_string(i), strings[i]);
+  store.SetBool("yes", true);
+  store.SetBool("no", false);
+  ASSERT_TRUE(store.Save());
+
+  SettingComponent loaded(dir_);
+  ASSERT_TRUE(loaded.Load());
+  EXPECT_EQ(loaded.Count(), store.Count());
+  for (size_t i = 0; i < floats.size(); ++i) {
+    const float got = loaded.GetFloat("f" + std::to_string(i), std::nanf(""));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(floats[i])) << "float " << floats[i];
+  }
+  for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(loaded.GetInt("i" + std::to_string(i), 7), ints[i]);
+  for (size_t i = 0; i < strings.size(); ++i)
+    EXPECT_EQ(loaded.GetString("s" + std::to_string(i), "absent"), strings[i]) << "string " << i;
+  EXPECT_TRUE(loaded.GetBool("yes", false));
+  EXPECT_FALSE(loaded.GetBool("no", true));
+  // A whole-numbered float stays a float in the file.
+  EXPECT_EQ(loaded.GetInt("f1", -5), -5);
+}
+
+TEST_F(SettingsTest, ValueOfAnotherKindAnswersTheDefault) {
+  SettingComponent store(dir_);
+  store.SetBool("bool", true);
+  store.SetInt("int", 5);
+  store.SetFloat("float", 2.5f);
+  store.SetString("string", "text");
+
+  // Each row: a name and which getter its kind answers to.
+  const std::vector<std::pair<std::string, char>> rows = {
+      {"bool", 'b'}, {"int", 'i'}, {"float", 'f'}, {"string", 's'}, {"missing", '-'}};
+  for (const auto& [name, kind] : rows) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(store.GetBool(name, false), kind == 'b');
+    EXPECT_EQ(store.GetInt(name, -1), kind == 'i' ? 5 : -1);
+    EXPECT_EQ(store.GetFloat(name, -1.5f), kind == 'f' ? 2.5f : -1.5f);
+    EXPECT_EQ(store.GetString(name, "fallback"), kind == 's' ? "text" : "fallback");
+  }
+
+  // Setting a name again replaces its kind too.
+  store.SetString("int", "now text");
+  EXPECT_EQ(store.GetInt("int", -1), -1);
+  EXPECT_EQ(store.GetString("int"), "now text");
+}
+
+TEST_F(SettingsTest, NamesCanBeListedAndRemoved) {
+  SettingComponent store(dir_);
+  store.SetInt("Setting.b", 1);
+  store.SetInt("Setting.a", 2);
+  store.SetBool("Setting.c", true);
+  EXPECT_EQ(store.Count(), 3);
+  EXPECT_EQ(store.GetAllSettingNames(), (std::vector<std::string>{"Setting.a", "Setting.b", "Setting.c"}));
+
+  EXPECT_TRUE(store.RemoveSetting("Setting.b"));
+  EXPECT_FALSE(store.RemoveSetting("Setting.b"));
+  EXPECT_FALSE(store.HasSetting("Setting.b"));
+  EXPECT_TRUE(store.HasSetting("Setting.a"));
+
+  store.RemoveAllSettings();
+  EXPECT_EQ(store.Count(), 0);
+  ASSERT_TRUE(store.Save());
+  SettingComponent loaded(dir_);
+  ASSERT_TRUE(loaded.Load());
+  EXPECT_EQ(loaded.Count(), 0);
+}
+
+TEST_F(SettingsTest, ValuesJsonCannotHoldAreRefused) {
+  SettingComponent store(dir_);
+  LogCapture log;
+  store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  store.SetFloat("inf", std::numeric_limits<float>::infinity());
+  store.SetInt("", 1);
+  store.SetInt("bad\xff name", 1);
+  for (const char* bad : {"\xff", "\xc0\xaf", "\xed\xa0\x80", "\xe4\xb8", "\xf4\x90\x80\x80"}) {
+    store.SetString(bad, "value");
+    store.SetString("string", bad);
+  }
+  EXPECT_EQ(store.Count(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 14);
+}
+
+TEST_F(SettingsTest, NoFileStartsEmptyAndSaveCreatesTheFolder) {
+  SettingComponent store;
+  store.Init(dir_ / "ashgrave" / "nested");
+  LogCapture log;
+  EXPECT_TRUE(store.Load());
+  EXPECT_EQ(store.Count(), 0);
+  EXPECT_TRUE(log.Lines().empty());
+
+  store.SetInt("Setting.Level1LevelStarRecord", 3);
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(fs::is_regular_file(store.FilePath()));
+  EXPECT_FALSE(fs::exists(store.BackupPath()));  // there was nothing to keep
+}
+
+TEST_F(SettingsTest, StoreWithoutFolderDoesNotTouchTheDisk) {
+  SettingComponent store;
+  LogCapture log;
+  store.SetInt("a", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(log.Count(LogLevel::Error, "folder is not set"), 2);
+}
+
+TEST_F(SettingsTest, SaveKeepsThePreviousDocumentAsBackup) {
+  SettingComponent store(dir_);
+  store.SetInt("a", 1);
+  ASSERT_TRUE(store.Save());
+  store.SetInt("a", 2);
+  ASSERT_TRUE(store.Save());
+
+  const auto backup = nlohmann::json::parse(ReadFile(store.BackupPath()));
+  EXPECT_EQ(backup.at("a"), 1);
+  const auto current = nlohmann::json::parse(ReadFile(store.FilePath()));
+  EXPECT_EQ(current.at("a"), 2);
+}
+
+TEST_F(SettingsTest, CrashBeforeTheRenameLeavesTheOldDocument) {
+  SettingComponent store(dir_);
+  store.SetInt("coins", 100);
+  store.SetString("record", "old");
+  ASSERT_TRUE(store.Save());
+
+  store.SetInt("coins", 250);
+  store.SetString("record", "new");
+  store.SetBeforeReplaceHook([] { return false; });
+  EXPECT_FALSE(store.Save());
+  const fs::path temp = fw::AtomicTempPath(store.FilePath());
+  ASSERT_TRUE(fs::exists(temp));  // the new document got as far as the temp file
+
+  SettingComponent restarted(dir_);
+  LogCapture log;
+  EXPECT_TRUE(restarted.Load());
+  EXPECT_EQ(restarted.GetInt("coins"), 100);
+  EXPECT_EQ(restarted.GetString("record"), "old");
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(log.Has(LogLevel::Info, "unfinished"));
+
+  // The next save goes through and replaces the document.
+  restarted.SetInt("coins", 300);
+  ASSERT_TRUE(restarted.Save());
+  SettingComponent again(dir_);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetInt("coins"), 300);
+}
+
+TEST_F(SettingsTest, CrashDuringTheFirstSaveStartsEmpty) {
+  SettingComponent store(dir_);
+  store.SetInt("coins", 1);
+  store.SetBeforeReplaceHook([] { return false; });
+  EXPECT_FALSE(store.Save());
+
+  SettingComponent restarted(dir_);
+  EXPECT_TRUE(restarted.Load());
+  EXPECT_EQ(restarted.Count(), 0);
+  EXPECT_FALSE(fs::exists(fw::AtomicTempPath(restarted.FilePath())));
+}
+
+TEST_F(SettingsTest, CorruptDocumentIsMovedAsideAndTheBackupUsed) {
+  const std::vector<std::string> corrupt = {
+      "", "{", "{\"a\": 1,}", "[1, 2]", "42", "\"text\"", "null", "\xff\xfe{}", "{\"a\":1e400}", "{\"a\":\"\xc3\x28\"}",
+  };
+  for (size_t i = 0; i < corrupt.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const fs::path folder = dir_ / std::to_string(i);
+    SettingComponent store(folder);
+    WriteFile(store.FilePath(), corrupt[i]);
+    WriteFile(store.BackupPath(), R"({"Setting.MusicVolume": 0.5, "coins": 7})");
+
+    LogCapture log;
+    EXPECT_FALSE(store.Load());
+    EXPECT_EQ(store.GetInt("coins"), 7);
+    EXPECT_EQ(store.GetFloat("Setting.MusicVolume", 1), 0.5f);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "corrupt"));
+    EXPECT_FALSE(fs::exists(store.FilePath()));
+    EXPECT_EQ(ReadFile(folder / "settings.json.corrupt"), corrupt[i]);
+
+    // A second start before any save still finds the backup.
+    SettingComponent restarted(folder);
+    EXPECT_TRUE(restarted.Load());
+    EXPECT_EQ(restarted.GetInt("coins"), 7);
+
+    // Saving writes a fresh document and leaves the corrupt copy alone.
+    restarted.SetInt("coins", 8);
+    ASSERT_TRUE(restarted.Save());
+    EXPECT_EQ(ReadFile(folder / "settings.json.corrupt"), corrupt[i]);
+    SettingComponent saved(folder);
+    EXPECT_TRUE(saved.Load());
+    EXPECT_EQ(saved.GetInt("coins"), 8);
+  }
+}
+
+TEST_F(SettingsTest, EarlierCorruptCopyIsKeptUnderItsName) {
+  SettingComponent store(dir_);
+  WriteFile(dir_ / "settings.json.corrupt", "first");
+  WriteFile(dir_ / "settings.json.corrupt.1", "second");
+  WriteFile(store.FilePath(), "third");
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt"), "first");
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt.1"), "second");
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt.2"), "third");
+}
+
+TEST_F(SettingsTest, CorruptDocumentWithoutUsableBackupStartsEmpty) {
+  SettingComponent store(dir_);
+  WriteFile(store.FilePath(), "{broken");
+  WriteFile(store.BackupPath(), "also broken");
+  LogCapture log;
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(store.Count(), 0);
+  EXPECT_TRUE(log.Has(LogLevel::Warning, "backup"));
+  EXPECT_EQ(ReadFile(store.BackupPath()), "also broken");
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt"), "{broken");
+}
+
+TEST_F(SettingsTest, UnsupportedValuesAreSkippedWithAWarning) {
+  SettingComponent store(dir_);
+  WriteFile(store.FilePath(), R"({
+    "null": null, "array": [1], "object": {"x": 1},
+    "too big": 2147483648, "too small": -2147483649, "float too big": 1e300, "": 1,
+    "int": -2147483648, "float": 2.5, "bool": true, "string": "x"
+  })");
+  LogCapture log;
+  EXPECT_TRUE(store.Load());
+  EXPECT_EQ(store.GetAllSettingNames(), (std::vector<std::string>{"bool", "float", "int", "string"}));
+  EXPECT_EQ(store.GetInt("int"), INT_MIN);
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 7);
+  EXPECT_TRUE(log.Has(LogLevel::Warning, "'too big'"));
+}
+
+}  // namespace
