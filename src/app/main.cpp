@@ -15,7 +15,10 @@
 #include "engine/Engine.h"
 #include "engine/Numbers.h"
 #include "engine/Random.h"
+#include "framework/Framework.h"
+#include "framework/LocalizationComponent.h"
 #include "framework/Log.h"
+#include "game/shell/GameEntry.h"
 
 namespace {
 
@@ -122,6 +125,15 @@ int main(int argc, char** argv) {
   eng::SeededRandom random(options->seed.value_or(std::random_device{}()));
 
   eng::Engine engine(clock, &random);
+  fw::FrameworkOptions frameworkOptions;
+  frameworkOptions.dataDir = options->dataDir;
+  frameworkOptions.contentDir = options->contentDir;
+  fw::Framework framework(engine, frameworkOptions);
+  if (!options->lang.empty())
+    framework.Localization().SetSystemLanguageOverride(options->lang == "zh" ? fw::Language::ChineseSimplified
+                                                                             : fw::Language::English);
+  ashgrave::GameEntry::Start(engine, framework);
+
   eng::log::Info("Ashgrave starting ({0}), data in '{1}', content in '{2}'.",
                  options->headless ? "headless" : "windowed", options->dataDir.string(), options->contentDir.string());
 
@@ -137,5 +149,6 @@ int main(int argc, char** argv) {
     ++frames;
   }
   eng::log::Info("Ashgrave stopped after {0} frames.", frames);
+  ashgrave::GameEntry::Shutdown();
   return 0;
 }
