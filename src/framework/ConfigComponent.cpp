@@ -68,7 +68,7 @@ const ConfigComponent::ConfigData* ConfigComponent::Find(std::string_view name) 
 
 const ConfigComponent::ConfigData* ConfigComponent::FindOrLog(std::string_view name) const {
   const ConfigData* data = Find(name);
-  if (!data) eng::log::Error("Config '{0}' is not exist.", name);
+  if (!data) eng::log::Error("Config name '{0}' is not exist.", name);
   return data;
 }
 

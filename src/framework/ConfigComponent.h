@@ -30,6 +30,7 @@ class ConfigComponent {
   bool AddConfig(std::string_view name, bool boolValue, int intValue, float floatValue, std::string_view stringValue);
   bool HasConfig(std::string_view name) const { return configs_.find(name) != configs_.end(); }
   bool RemoveConfig(std::string_view name);
+  void RemoveAllConfigs() { configs_.clear(); }
   int Count() const { return static_cast<int>(configs_.size()); }
 
   // A missing name is a content error: logged, and answered false / 0 / "".

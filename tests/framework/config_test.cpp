@@ -120,7 +120,7 @@ TEST_F(ConfigTest, MissingNameIsLoudWithPlainGettersAndQuietWithDefaults) {
   EXPECT_EQ(config.GetInt("Missing"), 0);
   EXPECT_EQ(config.GetFloat("Missing"), 0.0f);
   EXPECT_EQ(config.GetString("Missing"), "");
-  EXPECT_EQ(log.Count(LogLevel::Error, "Config 'Missing' is not exist."), 4);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Config name 'Missing' is not exist."), 4);
 
   log.Clear();
   EXPECT_TRUE(config.GetBool("Missing", true));

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "game/data/ConfigHelper.h"
 
 namespace ashgrave::DataTableExtension {
 namespace {
@@ -55,6 +56,10 @@ Int2 GetItemUpgradeCost(const fw::DataTable<DRItemUpgradeCost>& table, Quality q
   }
   const std::int64_t excess = std::int64_t{level} - last->Id();
   return {Doubled(cost.x, excess), Doubled(cost.y, excess)};
+}
+
+Int2 GetItemUpgradeCost(const fw::DataTable<DRItemUpgradeCost>& table, Quality quality, int level) {
+  return GetItemUpgradeCost(table, quality, level, ConfigHelper::getItemBaseLevelMax());
 }
 
 }  // namespace ashgrave::DataTableExtension

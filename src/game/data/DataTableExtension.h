@@ -13,5 +13,7 @@ namespace ashgrave::DataTableExtension {
 // 0 or not below `itemBaseLevelMax`, a quality without a cost column, or a missing row cost (0, 0).
 Int2 GetItemUpgradeCost(const fw::DataTable<DRItemUpgradeCost>& table, Quality quality, int level,
                         int itemBaseLevelMax);
+// The same with the configured highest base level (ConfigHelper::getItemBaseLevelMax).
+Int2 GetItemUpgradeCost(const fw::DataTable<DRItemUpgradeCost>& table, Quality quality, int level);
 
 }  // namespace ashgrave::DataTableExtension

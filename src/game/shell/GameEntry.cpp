@@ -5,6 +5,15 @@
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "framework/ServiceOrder.h"
+#include "framework/ConfigComponent.h"
+#include "framework/DataTableComponent.h"
+#include "framework/LocalizationComponent.h"
+#include "game/data/ConfigFileReader.h"
+#include "game/data/ConfigHelper.h"
+#include "game/data/RemoteConfigHelper.h"
+#include "game/data/DataTableReader.h"
+#include "game/data/DictionaryReader.h"
+#include "game/shell/BuiltinDataComponent.h"
 #include "game/shell/TimerComponent.h"
 
 namespace ashgrave {
@@ -14,16 +23,17 @@ GameEntry::Bindings GameEntry::s_;
 namespace {
 // The game's components live from Start to Shutdown.
 struct Owned {
+  std::unique_ptr<BuiltinDataComponent> builtinData;
   std::unique_ptr<TimerComponent> timer;
 };
 Owned g_owned;
 }  // namespace
 
-void GameEntry::Start(eng::Engine& engine, fw::Framework& framework) {
+void GameEntry::Start(eng::Engine& engine, fw::Framework& framework, const SceneSettings& settings) {
   Shutdown();
   s_.engine = &engine;
   InitBuiltinComponents(framework);
-  InitCustomComponents();
+  InitCustomComponents(settings);
 }
 
 void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
@@ -39,15 +49,29 @@ void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
   s_.resource = &framework.Resource();
   s_.setting = &framework.Setting();
   s_.webRequest = &framework.WebRequest();
+
+  // The game's file formats.
+  RegisterDataRowTypes(framework.DataTable());
+  framework.DataTable().SetRowSplitter(SplitDataTableAsset);
+  ConfigFileReader::Install(framework.Config());
+  DictionaryReader::Install(framework.Localization());
 }
 
-void GameEntry::InitCustomComponents() {
+void GameEntry::InitCustomComponents(const SceneSettings& settings) {
+  g_owned.builtinData = std::make_unique<BuiltinDataComponent>();
+  g_owned.builtinData->m_BuildInfoTextAsset = settings.buildInfoText;
+  g_owned.builtinData->m_DefaultDictionaryTextAsset = settings.defaultDictionaryText;
+  s_.builtinData = g_owned.builtinData.get();
+
   g_owned.timer = std::make_unique<TimerComponent>(s_.engine->GetClock());
   s_.engine->AddService(eng::FramePhase::Services, fw::ServiceOrder::Timer, g_owned.timer.get());
   s_.timer = g_owned.timer.get();
 }
 
 void GameEntry::Shutdown() {
+  // Nothing read from one run's configuration carries over into the next.
+  ConfigHelper::ResetCache();
+  RemoteConfigHelper::CurrentState().Reset();
   if (s_.engine && g_owned.timer) s_.engine->RemoveService(g_owned.timer.get());
   g_owned = Owned{};
   s_ = Bindings{};

@@ -2,6 +2,8 @@
 // Static access to every framework service and to the game's own components.
 // The app binds them once at start-up; an accessor of a service that does not exist answers null.
 
+#include <string>
+
 namespace eng {
 class Engine;
 }
@@ -82,14 +84,21 @@ class GameEntry {
   // Allows the desktop-shortcut reward offer.
   static inline bool OpenAddShortcut = false;
 
-  // Binds the framework's services, then creates the game's components and registers their frame work.
-  static void Start(eng::Engine& engine, fw::Framework& framework);
+  // What the scene hands to the game's components.
+  struct SceneSettings {
+    std::string buildInfoText;          // build information (JSON)
+    std::string defaultDictionaryText;  // texts usable before the dictionary loads
+  };
+
+  // Binds the framework's services and sets the game's readers on them, then creates the game's
+  // components and registers their frame work.
+  static void Start(eng::Engine& engine, fw::Framework& framework, const SceneSettings& settings = {});
   // Destroys the game's components and forgets every binding (end of run, tests).
   static void Shutdown();
 
  private:
   static void InitBuiltinComponents(fw::Framework& framework);
-  static void InitCustomComponents();
+  static void InitCustomComponents(const SceneSettings& settings);
 
   struct Bindings {
     eng::Engine* engine = nullptr;
