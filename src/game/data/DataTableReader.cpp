@@ -35,7 +35,11 @@ bool SplitDataTableAsset(const fw::Asset& asset, const std::function<bool(fw::Da
 }
 
 void RegisterDataRowTypes(fw::DataTableComponent& dataTables) {
-  ForEachDataRowType([&]<class Row>() { dataTables.RegisterRowType<Row>("DR" + std::string(Row::kTableName)); });
+  ForEachDataRowType([&]<class Row>() {
+    const std::string name = "DR" + std::string(Row::kTableName);
+    // A second start on the same framework finds them registered already.
+    if (!dataTables.HasRowType(name)) dataTables.RegisterRowType<Row>(name);
+  });
 }
 
 }  // namespace ashgrave

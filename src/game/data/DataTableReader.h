@@ -12,7 +12,7 @@ namespace ashgrave {
 // any other in the text form. A framing error is logged and answers false.
 bool SplitDataTableAsset(const fw::Asset& asset, const std::function<bool(fw::DataTableComponent::RowInput)>& addRow);
 
-// Registers every row class under "DR" + its table name ("DRItem").
+// Registers every row class under "DR" + its table name ("DRItem"), skipping those already registered.
 void RegisterDataRowTypes(fw::DataTableComponent& dataTables);
 
 }  // namespace ashgrave

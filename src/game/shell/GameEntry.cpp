@@ -3,18 +3,19 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "framework/Framework.h"
-#include "framework/ServiceOrder.h"
 #include "framework/ConfigComponent.h"
 #include "framework/DataTableComponent.h"
+#include "framework/Framework.h"
 #include "framework/LocalizationComponent.h"
+#include "framework/ServiceOrder.h"
 #include "game/data/ConfigFileReader.h"
 #include "game/data/ConfigHelper.h"
-#include "game/data/RemoteConfigHelper.h"
 #include "game/data/DataTableReader.h"
 #include "game/data/DictionaryReader.h"
+#include "game/data/RemoteConfigHelper.h"
 #include "game/shell/BuiltinDataComponent.h"
 #include "game/shell/TimerComponent.h"
+#include "game/ui_base/AssetUtility.h"
 
 namespace ashgrave {
 
@@ -69,6 +70,8 @@ void GameEntry::InitCustomComponents(const SceneSettings& settings) {
 }
 
 void GameEntry::Shutdown() {
+  // The shared loader outlives procedures; it lets go of its assets while the resource manager exists.
+  if (s_.resource) AssetUtility::ClearCommonAsset(*s_.resource);
   // Nothing read from one run's configuration carries over into the next.
   ConfigHelper::ResetCache();
   RemoteConfigHelper::CurrentState().Reset();
