@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -18,7 +20,9 @@
 #include "framework/Framework.h"
 #include "framework/LocalizationComponent.h"
 #include "framework/Log.h"
+#include "framework/ProcedureComponent.h"
 #include "game/shell/GameEntry.h"
+#include "game/shell/Procedures.h"
 
 namespace {
 
@@ -96,6 +100,13 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
   return o;
 }
 
+// A built-in text shipped beside the content; empty when it is missing (the game logs that).
+std::string ReadBuiltin(const std::filesystem::path& contentDir, const char* name) {
+  std::ifstream in(contentDir / "Builtin" / name, std::ios::binary);
+  if (!in) return {};
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
@@ -132,11 +143,19 @@ int main(int argc, char** argv) {
   if (!options->lang.empty())
     framework.Localization().SetSystemLanguageOverride(options->lang == "zh" ? fw::Language::ChineseSimplified
                                                                              : fw::Language::English);
-  ashgrave::GameEntry::Start(engine, framework);
+  ashgrave::GameEntry::SceneSettings scene;
+  scene.buildInfoText = ReadBuiltin(options->contentDir, "BuildInfo.json");
+  scene.defaultDictionaryText = ReadBuiltin(options->contentDir, "DefaultDictionary.txt");
+  // The platform-services layer is not part of this build yet, so SDK calls stay off and the
+  // analytics and advertising helpers answer their built-in defaults.
+  ashgrave::GameEntry::OpenSdk = false;
+  ashgrave::GameEntry::Start(engine, framework, scene);
+  framework.Procedure().Initialize(ashgrave::MakeProcedures(), ashgrave::EntranceProcedure());
 
   eng::log::Info("Ashgrave starting ({0}), data in '{1}', content in '{2}'.",
                  options->headless ? "headless" : "windowed", options->dataDir.string(), options->contentDir.string());
 
+  framework.Procedure().StartProcedure();
   std::int64_t frames = 0;
   const std::int64_t limit = options->frames.value_or(-1);
   while (!g_stop && !engine.QuitRequested() && (limit < 0 || frames < limit)) {
@@ -149,6 +168,8 @@ int main(int argc, char** argv) {
     ++frames;
   }
   eng::log::Info("Ashgrave stopped after {0} frames.", frames);
+  // Procedures leave while every service they reach is still bound.
+  framework.Procedure().Shutdown();
   ashgrave::GameEntry::Shutdown();
   return 0;
 }

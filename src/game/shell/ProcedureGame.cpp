@@ -1,0 +1,66 @@
+#include "game/shell/ProcedureGame.h"
+
+#include "engine/Log.h"
+#include "framework/BaseComponent.h"
+#include "game/battle/ChallengeGame.h"
+#include "game/battle/CommonGame.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/ProcedureMain.h"
+
+namespace ashgrave {
+
+ProcedureGame::ProcedureGame() = default;
+
+// The games die with the procedure; the static must not outlive them.
+ProcedureGame::~ProcedureGame() { s_currentGame = nullptr; }
+
+void ProcedureGame::OnInit(fw::ProcedureOwner& fsm) {
+  ProcedureBase::OnInit(fsm);
+  _games[GameMode::CommonMode] = std::make_unique<CommonGame>();
+  _games[GameMode::ChallengeMode] = std::make_unique<ChallengeGame>();
+}
+
+void ProcedureGame::OnEnter(fw::ProcedureOwner& fsm) {
+  ProcedureBase::OnEnter(fsm);
+  // Every loaded form closes here once forms exist.
+  const auto mode = static_cast<GameMode>(fsm.GetData<std::uint8_t>("GameMode").value_or(0));
+  const int levelIndex = fsm.GetData<std::int32_t>("LevelIndex").value_or(0);
+  auto game = _games.find(mode);
+  if (game == _games.end() || !game->second) {
+    eng::log::Error("Game mode '{0}' is invalid.", static_cast<int>(mode));
+    s_currentGame = nullptr;
+  } else {
+    s_currentGame = game->second.get();
+    // "LoadUnfinishedLevel" resumes from the level record once the save records exist; until then
+    // every battle starts fresh.
+    s_currentGame->Initialize(mode, levelIndex);
+  }
+  // Battle music (2 or 3) starts here once sounds exist.
+  _isGotoMenu = false;
+}
+
+void ProcedureGame::OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float realElapseSeconds) {
+  ProcedureBase::OnUpdate(fsm, elapseSeconds, realElapseSeconds);
+  // The scene was cleared by GotoMenu: no game update may run on it.
+  if (_isGotoMenu) {
+    fsm.ChangeState<ProcedureMain>();
+    return;
+  }
+  if (s_currentGame && s_currentGame->GetState() == GameStates::Running)
+    s_currentGame->OnUpdate(elapseSeconds, realElapseSeconds);
+}
+
+void ProcedureGame::GotoMenu() {
+  // The level scene is cleared here once it exists.
+  if (fw::BaseComponent* base = GameEntry::Base()) base->SetGameSpeed(1);
+  _isGotoMenu = true;
+}
+
+void ProcedureGame::OnLeave(fw::ProcedureOwner& fsm, bool isShutdown) {
+  ProcedureBase::OnLeave(fsm, isShutdown);
+  // Every loaded form closes here once forms exist.
+  if (s_currentGame) s_currentGame->Shutdown();
+  s_currentGame = nullptr;
+}
+
+}  // namespace ashgrave

@@ -1,0 +1,37 @@
+#pragma once
+// The battle. One game object per mode lives for the whole run; the one of the passed mode is the
+// current game while this procedure is current.
+
+#include <map>
+#include <memory>
+
+#include "game/data/Enums.h"
+#include "game/shell/ProcedureBase.h"
+
+namespace ashgrave {
+
+class GameBase;
+
+class ProcedureGame : public ProcedureBase {
+ public:
+  ProcedureGame();
+  ~ProcedureGame() override;
+
+  // Absent outside a battle.
+  static GameBase* CurrentGame() { return s_currentGame; }
+  // Back to the main menu on the next update.
+  void GotoMenu();
+
+ protected:
+  void OnInit(fw::ProcedureOwner& fsm) override;
+  void OnEnter(fw::ProcedureOwner& fsm) override;
+  void OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float realElapseSeconds) override;
+  void OnLeave(fw::ProcedureOwner& fsm, bool isShutdown) override;
+
+ private:
+  static inline GameBase* s_currentGame = nullptr;
+  std::map<GameMode, std::unique_ptr<GameBase>> _games;
+  bool _isGotoMenu = false;
+};
+
+}  // namespace ashgrave

@@ -1,0 +1,55 @@
+#include "game/shell/ProcedureLaunch.h"
+
+#include "engine/Log.h"
+#include "framework/BaseComponent.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/ResourceComponent.h"
+#include "game/shell/BuiltinDataComponent.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/ProcedureInitResources.h"
+#include "game/shell/ProcedurePreload.h"
+
+namespace ashgrave {
+
+void ProcedureLaunch::OnEnter(fw::ProcedureOwner& fsm) {
+  ProcedureBase::OnEnter(fsm);
+
+  GameEntry::BuiltinData()->InitBuildInfo();
+  // Network time starts here once the date-time component exists.
+
+  fw::LocalizationComponent& localization = *GameEntry::Localization();
+  const fw::Language language = localization.SystemLanguage() == fw::Language::ChineseSimplified
+                                    ? fw::Language::ChineseSimplified
+                                    : fw::Language::English;
+  localization.SetLanguage(language);
+  eng::log::Info("Init language settings complete, current language is '{0}'.", fw::LanguageName(language));
+
+  const char* variant = language == fw::Language::ChineseSimplified ? "zh-cn" : "en-us";
+  GameEntry::Resource()->SetCurrentVariant(variant);
+  eng::log::Info("Init current variant complete.current variant :{0}.", variant);
+
+  // Sound volumes, the developer window and the analytics "load" event join here with their services.
+
+  GameEntry::BuiltinData()->InitDefaultDictionary();
+}
+
+void ProcedureLaunch::OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float realElapseSeconds) {
+  ProcedureBase::OnUpdate(fsm, elapseSeconds, realElapseSeconds);
+  ChangeByResourceMode(fsm);
+}
+
+void ChangeByResourceMode(fw::ProcedureOwner& fsm) {
+  if (GameEntry::Base()->EditorResourceMode()) {
+    eng::log::Info("Editor resource mode detected.");
+    fsm.ChangeState<ProcedurePreload>();
+  } else if (GameEntry::Resource()->GetResourceMode() == fw::ResourceMode::Package) {
+    eng::log::Info("Package resource mode detected.");
+    fsm.ChangeState<ProcedureInitResources>();
+  } else {
+    // Resource packs are not updated from a server yet: updatable content is read as a package.
+    eng::log::Info("Updatable resource mode detected.");
+    fsm.ChangeState<ProcedureInitResources>();
+  }
+}
+
+}  // namespace ashgrave

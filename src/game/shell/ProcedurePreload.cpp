@@ -1,0 +1,180 @@
+#include "game/shell/ProcedurePreload.h"
+
+#include "engine/Log.h"
+#include "framework/ConfigComponent.h"
+#include "framework/DataTableComponent.h"
+#include "framework/LoadEvents.h"
+#include "framework/LocalizationComponent.h"
+#include "game/data/LoadDataTable.h"
+#include "game/shell/BuiltinDataComponent.h"
+#include "game/shell/Constant.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/ProcedureMain.h"
+#include "game/ui_base/AssetUtility.h"
+
+namespace ashgrave {
+namespace {
+ProcedurePreload::Services g_services;
+}
+
+void ProcedurePreload::SetServices(Services services) { g_services = std::move(services); }
+
+void ProcedurePreload::OnEnter(fw::ProcedureOwner& fsm) {
+  ProcedureBase::OnEnter(fsm);
+
+  fw::EventComponent& events = *GameEntry::Event();
+  auto mine = [this](void* userData) { return userData == this; };
+  auto subscribe = [&](int id, fw::EventComponent::Token token) { subscriptions_.emplace_back(id, token); };
+  subscribe(fw::LoadConfigSuccessEventArgs::EventId,
+            events.Subscribe<fw::LoadConfigSuccessEventArgs>([this, mine](const void*, const auto& e) {
+              if (!mine(e.UserData)) return;
+              _loadFlags.Complete(e.ConfigAssetName);
+              eng::log::Info("Load config '{0}' OK.", e.ConfigAssetName);
+            }));
+  subscribe(fw::LoadConfigFailureEventArgs::EventId,
+            events.Subscribe<fw::LoadConfigFailureEventArgs>([this](const void*, const auto& e) {
+              Failed(Kind::Config, e.ConfigAssetName, e.ErrorMessage, e.UserData);
+            }));
+  subscribe(fw::LoadDataTableSuccessEventArgs::EventId,
+            events.Subscribe<fw::LoadDataTableSuccessEventArgs>([this, mine](const void*, const auto& e) {
+              if (!mine(e.UserData)) return;
+              _loadFlags.Complete(e.DataTableAssetName);
+              eng::log::Info("Load data table '{0}' OK.", e.DataTableAssetName);
+            }));
+  subscribe(fw::LoadDataTableFailureEventArgs::EventId,
+            events.Subscribe<fw::LoadDataTableFailureEventArgs>([this](const void*, const auto& e) {
+              Failed(Kind::DataTable, e.DataTableAssetName, e.ErrorMessage, e.UserData);
+            }));
+  subscribe(fw::LoadDictionarySuccessEventArgs::EventId,
+            events.Subscribe<fw::LoadDictionarySuccessEventArgs>([this, mine](const void*, const auto& e) {
+              if (!mine(e.UserData)) return;
+              _loadFlags.Complete(e.DictionaryAssetName);
+              eng::log::Info("Load dictionary '{0}' OK.", e.DictionaryAssetName);
+            }));
+  subscribe(fw::LoadDictionaryFailureEventArgs::EventId,
+            events.Subscribe<fw::LoadDictionaryFailureEventArgs>([this](const void*, const auto& e) {
+              Failed(Kind::Dictionary, e.DictionaryAssetName, e.ErrorMessage, e.UserData);
+            }));
+
+  // The loading form opens here once forms exist.
+  PreloadResources();
+}
+
+void ProcedurePreload::PreloadResources() {
+  _loadFlags.Clear();
+  failed_.clear();
+
+  if (GameEntry::OpenSdk) {
+    _loadFlags.Append("initSdk", false);
+    InitSdk();
+  }
+
+  const std::string configPath = AssetUtility::GetDataFileAsset("DefaultConfig", false);
+  _loadFlags.Append(configPath, false);
+  Start({Kind::Config, "DefaultConfig", configPath});
+
+  for (std::string_view name : _dataTableNames) {
+    const std::string path = AssetUtility::GetDataFileAsset(std::string(name), true);
+    _loadFlags.Append(path, false);
+    Start({Kind::DataTable, std::string(name), path});
+  }
+
+  const std::string dictionaryPath = AssetUtility::GetDataFileAsset("Localization", false);
+  _loadFlags.Append(dictionaryPath, false);
+  Start({Kind::Dictionary, "Localization", dictionaryPath});
+
+  if (g_services.gotTime && !g_services.gotTime()) _loadFlags.Append("GotTime", false);
+
+  // Toast groups and the effect and damage-number preloads join here with their managers.
+}
+
+void ProcedurePreload::InitSdk() {
+  if (!g_services.initSdk || !g_services.login) {
+    eng::log::Error("初始化sdk失败");
+    return;
+  }
+  g_services.initSdk(
+      [this] {
+        g_services.login([this] { _loadFlags.Complete("initSdk"); },
+                         [] {
+                           // The toast "Server login failure, please try again later..." is shown here
+                           // once toasts exist.
+                           eng::log::Error("登录sdk失败");
+                         });
+      },
+      [] { eng::log::Error("初始化sdk失败"); });
+}
+
+void ProcedurePreload::Start(const Load& load) {
+  switch (load.kind) {
+    case Kind::Config:
+      GameEntry::Config()->ReadData(load.path, Constant::AssetPriority::ConfigAsset, this);
+      break;
+    case Kind::DataTable:
+      DataTableExtension::LoadDataTable(*GameEntry::DataTable(), load.name, load.path, this);
+      break;
+    case Kind::Dictionary:
+      GameEntry::Localization()->ReadData(load.path, Constant::AssetPriority::DictionaryAsset, this);
+      break;
+  }
+}
+
+void ProcedurePreload::Failed(Kind kind, const std::string& path, const std::string& error, void* userData) {
+  if (userData != this) return;
+  switch (kind) {
+    case Kind::Config:
+      eng::log::Error("Can not load config '{0}' from '{1}' with error message '{2}'.", path, path, error);
+      break;
+    case Kind::DataTable:
+      eng::log::Error("Can not load data table '{0}' from '{1}' with error message '{2}'.", path, path, error);
+      break;
+    case Kind::Dictionary:
+      eng::log::Error("Can not load dictionary '{0}' from '{1}' with error message '{2}'.", path, path, error);
+      break;
+  }
+  std::string name = path;
+  if (kind == Kind::DataTable) {
+    for (std::string_view table : _dataTableNames)
+      if (AssetUtility::GetDataFileAsset(std::string(table), true) == path) name = table;
+  }
+  failed_.push_back({kind, name, path});
+}
+
+void ProcedurePreload::RetryFailedLoads() {
+  std::vector<Load> retry = std::move(failed_);
+  failed_.clear();
+  for (const Load& load : retry) {
+    // What a failed read left behind goes first, so the retry starts clean.
+    switch (load.kind) {
+      case Kind::Config:
+        GameEntry::Config()->RemoveAllConfigs();
+        break;
+      case Kind::DataTable:
+        GameEntry::DataTable()->DestroyDataTable("DR" + load.name);
+        break;
+      case Kind::Dictionary:
+        // The dictionary may not repeat a key, so the built-in texts are read again before it.
+        GameEntry::Localization()->RemoveAllRawStrings();
+        GameEntry::BuiltinData()->InitDefaultDictionary();
+        break;
+    }
+    eng::log::Info("Retry loading '{0}'.", load.path);
+    Start(load);
+  }
+}
+
+void ProcedurePreload::OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float realElapseSeconds) {
+  ProcedureBase::OnUpdate(fsm, elapseSeconds, realElapseSeconds);
+  if (!_loadFlags.Completed()) return;
+  // The remote configuration request and the pending tutorials start here with their services.
+  fsm.ChangeState<ProcedureMain>();
+}
+
+void ProcedurePreload::OnLeave(fw::ProcedureOwner& fsm, bool isShutdown) {
+  ProcedureBase::OnLeave(fsm, isShutdown);
+  if (fw::EventComponent* events = GameEntry::Event())
+    for (auto [id, token] : subscriptions_) events->Unsubscribe(id, token);
+  subscriptions_.clear();
+}
+
+}  // namespace ashgrave

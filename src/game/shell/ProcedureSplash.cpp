@@ -1,0 +1,12 @@
+#include "game/shell/ProcedureSplash.h"
+
+#include "game/shell/ProcedureLaunch.h"
+
+namespace ashgrave {
+
+void ProcedureSplash::OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float realElapseSeconds) {
+  ProcedureBase::OnUpdate(fsm, elapseSeconds, realElapseSeconds);
+  ChangeByResourceMode(fsm);
+}
+
+}  // namespace ashgrave
