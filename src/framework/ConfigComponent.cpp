@@ -25,13 +25,13 @@ void ConfigComponent::ReadData(const std::string& assetName, int priority, void*
     events_.Fire(this, std::move(args));
   };
   callbacks.failure = [this](const std::string& path, LoadResourceStatus, const std::string& error, void* data) {
-    Fail(path, eng::Format("Can not load config '{0}' with error message '{1}'.", path, error), data);
+    Fail(path, error, data);
   };
   loader_.LoadAsset(assetName, priority, std::move(callbacks), userData);
 }
 
+// Whoever asked reports the failure (the event carries the message), so it is not logged here too.
 void ConfigComponent::Fail(const std::string& assetName, const std::string& message, void* userData) {
-  eng::log::Error(message);
   auto args = ReferencePool::Acquire<LoadConfigFailureEventArgs>();
   args->ConfigAssetName = assetName;
   args->ErrorMessage = message;

@@ -38,10 +38,9 @@ void DataTableComponent::ReadData(const DataTableBase& table, const std::string&
                           const std::string& path, const AssetPtr& asset, float seconds, void* data) {
     AddRows(key, fullName, path, asset, seconds, data);
   };
-  callbacks.failure = [this, fullName = table.FullName()](const std::string& path, LoadResourceStatus,
+  callbacks.failure = [this](const std::string& path, LoadResourceStatus,
                                                           const std::string& error, void* data) {
-    Fail(path, eng::Format("Can not load data table '{0}' from '{1}' with error message '{2}'.", fullName, path, error),
-         data);
+    Fail(path, error, data);
   };
   loader_.LoadAsset(assetName, priority, std::move(callbacks), userData);
 }
@@ -86,8 +85,8 @@ void DataTableComponent::AddRows(const Key& key, const std::string& fullName, co
   events_.Fire(this, std::move(args));
 }
 
+// Whoever asked reports the failure (the event carries the message), so it is not logged here too.
 void DataTableComponent::Fail(const std::string& assetName, const std::string& message, void* userData) {
-  eng::log::Error(message);
   auto args = ReferencePool::Acquire<LoadDataTableFailureEventArgs>();
   args->DataTableAssetName = assetName;
   args->ErrorMessage = message;

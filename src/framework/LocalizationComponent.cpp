@@ -69,13 +69,13 @@ void LocalizationComponent::ReadData(const std::string& assetName, int priority,
     events_.Fire(this, std::move(args));
   };
   callbacks.failure = [this](const std::string& path, LoadResourceStatus, const std::string& error, void* data) {
-    Fail(path, eng::Format("Can not load dictionary '{0}' with error message '{1}'.", path, error), data);
+    Fail(path, error, data);
   };
   loader_.LoadAsset(assetName, priority, std::move(callbacks), userData);
 }
 
+// Whoever asked reports the failure (the event carries the message), so it is not logged here too.
 void LocalizationComponent::Fail(const std::string& assetName, const std::string& message, void* userData) {
-  eng::log::Error(message);
   auto args = ReferencePool::Acquire<LoadDictionaryFailureEventArgs>();
   args->DictionaryAssetName = assetName;
   args->ErrorMessage = message;

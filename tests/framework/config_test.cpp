@@ -167,7 +167,6 @@ TEST_F(ConfigTest, ReadFailuresFireFailureWithTheReason) {
     loader.loads.clear();
     failures.clear();
     successes.clear();
-    LogCapture log;
 
     fresh.ReadData("c.txt", 0, &token);
     if (c.loaderError)
@@ -181,7 +180,6 @@ TEST_F(ConfigTest, ReadFailuresFireFailureWithTheReason) {
     EXPECT_EQ(failures[0].asset, "c.txt") << c.what;
     EXPECT_EQ(failures[0].userData, &token) << c.what;
     EXPECT_NE(failures[0].message.find(c.messagePart), std::string::npos) << c.what << ": " << failures[0].message;
-    EXPECT_TRUE(log.Has(LogLevel::Error, c.messagePart)) << c.what;
     EXPECT_TRUE(successes.empty()) << c.what;
   }
 }

@@ -238,7 +238,6 @@ TEST_F(DataTableComponentTest, ReadFailuresNameTheTableAndTheRow) {
     ASSERT_NE(shop, nullptr);
     loader.loads.clear();
     answers.clear();
-    LogCapture log;
 
     tables.ReadData(*shop, "i.txt", 0, &token);
     if (c.destroyFirst) tables.DestroyDataTable("DRItem", "Shop");
@@ -253,7 +252,6 @@ TEST_F(DataTableComponentTest, ReadFailuresNameTheTableAndTheRow) {
     EXPECT_EQ(answers[0].asset, "i.txt") << c.what;
     EXPECT_EQ(answers[0].userData, &token) << c.what;
     EXPECT_NE(answers[0].message.find(c.messagePart), std::string::npos) << c.what << ": " << answers[0].message;
-    EXPECT_TRUE(log.Has(LogLevel::Error, c.messagePart)) << c.what;
   }
 }
 

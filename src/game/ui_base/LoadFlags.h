@@ -19,6 +19,8 @@ class LoadFlags {
   bool Completed() const;
   // Done flags over the flag count (0 without flags).
   float Progress() const;
+  int Count() const { return static_cast<int>(_flags.size()); }
+  bool Has(std::string_view flagName) const { return _flags.find(flagName) != _flags.end(); }
 
  private:
   std::map<std::string, bool, std::less<>> _flags;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 
@@ -26,7 +27,10 @@ class GameEntryTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "ashgrave-game-entry-test";
+  std::filesystem::path dir_ = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ashgrave-game-entry-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+  }();
   eng::ManualClock clock_{0};
   eng::Engine engine_{&clock_};
   std::unique_ptr<fw::Framework> framework_;

@@ -1,0 +1,207 @@
+// The game's procedures from launch through preloading to the main menu and a battle, over a small
+// content folder of our own.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "framework/BaseComponent.h"
+#include "framework/EventComponent.h"
+#include "framework/Framework.h"
+#include "framework/LoadEvents.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/ProcedureComponent.h"
+#include "framework/ReferencePool.h"
+#include "game/battle/GameBase.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/ProcedureGame.h"
+#include "game/shell/ProcedureMain.h"
+#include "game/shell/ProcedurePreload.h"
+#include "game/shell/Procedures.h"
+#include "game/ui_base/AssetUtility.h"
+
+namespace ashgrave {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MakeTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "ashgrave-procedure-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+class ProcedureFlowTest : public ::testing::Test {
+ protected:
+  ProcedureFlowTest() {
+    fs::create_directories(dir_ / "Assets/GameMain/DataFiles");
+    // Empty tables load as tables without rows.
+    for (std::string_view table : ProcedurePreload::_dataTableNames) Write(std::string(table) + ".bytes", "");
+    Write("DefaultConfig.txt", "#\tkey\tcomment\tvalue\n\tEnergyMax\tcap\t30\n");
+    Write("Localization.txt", "Key\tChineseSimplified\tEnglish\nCommon.Continue\t继续\tContinue\n");
+  }
+  ~ProcedureFlowTest() override {
+    if (framework_) framework_->Procedure().Shutdown();
+    GameEntry::Shutdown();
+    framework_.reset();
+    GameEntry::OpenSdk = true;
+    ProcedurePreload::SetServices({});
+    fs::remove_all(dir_);
+  }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "Assets/GameMain/DataFiles" / name, std::ios::binary) << text;
+  }
+
+  // Boots the procedures at `entrance`.
+  void Boot(std::type_index entrance) {
+    fw::FrameworkOptions options;
+    options.dataDir = dir_ / "data";
+    options.contentDir = dir_;
+    framework_ = std::make_unique<fw::Framework>(engine_, options);
+    GameEntry::Start(engine_, *framework_);
+    // The launch procedure chooses the language; tests that start later choose it here.
+    framework_->Localization().SetLanguage(fw::Language::English);
+    ASSERT_TRUE(framework_->Procedure().Initialize(MakeProcedures(), entrance));
+    ASSERT_TRUE(framework_->Procedure().StartProcedure());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      clock_.AdvanceSeconds(1.0 / 60.0);
+      engine_.Tick(1.0f / 60.0f);
+    }
+  }
+  template <class T>
+  bool IsCurrent() const {
+    return dynamic_cast<T*>(framework_->Procedure().CurrentProcedure()) != nullptr;
+  }
+  ProcedurePreload& Preload() { return *framework_->Procedure().GetProcedure<ProcedurePreload>(); }
+
+  // A folder of its own: CTest runs the tests side by side.
+  fs::path dir_ = MakeTempDir();
+  eng::ManualClock clock_{0};
+  eng::Engine engine_{&clock_};
+  std::unique_ptr<fw::Framework> framework_;
+};
+
+TEST_F(ProcedureFlowTest, LaunchPreloadsEverythingAndReachesTheMainMenu) {
+  GameEntry::OpenSdk = false;
+  eng::LogCapture log;
+  Boot(EntranceProcedure());
+  Frames(10);
+  EXPECT_TRUE(IsCurrent<ProcedureMain>());
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Editor resource mode detected."));
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Load config 'Assets/GameMain/DataFiles/DefaultConfig.txt' OK."));
+  EXPECT_EQ(log.Count(eng::LogLevel::Info, "Load data table 'Assets/GameMain/DataFiles/"), 17);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Load dictionary 'Assets/GameMain/DataFiles/Localization.txt' OK."));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error, ""), 0);
+}
+
+TEST_F(ProcedureFlowTest, PreloadFlagsFollowTheSdkSwitchAndTheNetworkTime) {
+  struct Case {
+    bool openSdk;
+    bool timeKnown;
+    int flags;
+  };
+  for (const Case& c : {Case{false, true, 19}, Case{false, false, 20}, Case{true, true, 20}, Case{true, false, 21}}) {
+    SCOPED_TRACE(testing::Message() << "OpenSdk " << c.openSdk << ", time known " << c.timeKnown);
+    GameEntry::OpenSdk = c.openSdk;
+    int sdkCalls = 0;
+    ProcedurePreload::Services services;
+    services.gotTime = [&] { return c.timeKnown; };
+    // The SDK never answers, so its flag stays open.
+    services.initSdk = [&](auto, auto) { ++sdkCalls; };
+    services.login = [&](auto, auto) {};
+    ProcedurePreload::SetServices(services);
+    Boot(typeid(ProcedurePreload));
+    EXPECT_EQ(Preload().Flags().Count(), c.flags);
+    EXPECT_EQ(Preload().Flags().Has("initSdk"), c.openSdk);
+    EXPECT_EQ(Preload().Flags().Has("GotTime"), !c.timeKnown);
+    EXPECT_EQ(sdkCalls, c.openSdk ? 1 : 0);
+    Frames(10);
+    // Every open flag holds the menu back.
+    EXPECT_EQ(IsCurrent<ProcedureMain>(), !c.openSdk && c.timeKnown);
+    framework_->Procedure().Shutdown();
+    GameEntry::Shutdown();
+    framework_.reset();
+  }
+}
+
+TEST_F(ProcedureFlowTest, SdkLoginCompletesItsFlagAndAFailureLeavesItOpen) {
+  for (bool loginWorks : {true, false}) {
+    SCOPED_TRACE(loginWorks ? "login works" : "login fails");
+    GameEntry::OpenSdk = true;
+    ProcedurePreload::Services services;
+    services.initSdk = [](auto ok, auto) { ok(); };
+    services.login = [loginWorks](auto ok, auto fail) { loginWorks ? ok() : fail(); };
+    ProcedurePreload::SetServices(services);
+    eng::LogCapture log;
+    Boot(typeid(ProcedurePreload));
+    Frames(10);
+    EXPECT_EQ(IsCurrent<ProcedureMain>(), loginWorks);
+    EXPECT_EQ(log.Has(eng::LogLevel::Error, "登录sdk失败"), !loginWorks);
+    framework_->Procedure().Shutdown();
+    GameEntry::Shutdown();
+    framework_.reset();
+  }
+}
+
+TEST_F(ProcedureFlowTest, ALoadEventForSomeoneElseCompletesNothing) {
+  GameEntry::OpenSdk = false;
+  Boot(typeid(ProcedurePreload));
+  const std::string path = AssetUtility::GetDataFileAsset("DefaultConfig", false);
+  // Another object's load of the same path, answered before the real one.
+  auto args = fw::ReferencePool::Acquire<fw::LoadConfigSuccessEventArgs>();
+  args->ConfigAssetName = path;
+  int other = 0;
+  args->UserData = &other;
+  eng::LogCapture log;
+  GameEntry::Event()->FireNow(nullptr, std::move(args));
+  EXPECT_FALSE(log.Has(eng::LogLevel::Info, "Load config"));
+  EXPECT_FALSE(Preload().Flags().Completed());
+}
+
+TEST_F(ProcedureFlowTest, AFailedLoadIsLoggedAndRetriedOnRequest) {
+  GameEntry::OpenSdk = false;
+  fs::remove(dir_ / "Assets/GameMain/DataFiles/Monster.bytes");
+  eng::LogCapture log;
+  Boot(typeid(ProcedurePreload));
+  Frames(10);
+  EXPECT_TRUE(IsCurrent<ProcedurePreload>());
+  EXPECT_TRUE(Preload().HasLoadFailed());
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error,
+                      "Can not load data table 'Assets/GameMain/DataFiles/Monster.bytes' from "
+                      "'Assets/GameMain/DataFiles/Monster.bytes' with error message '"));
+  Write("Monster.bytes", "");
+  Preload().RetryFailedLoads();
+  Frames(10);
+  EXPECT_TRUE(IsCurrent<ProcedureMain>());
+}
+
+TEST_F(ProcedureFlowTest, StartGameHandsModeAndLevelToTheBattleAndGotoMenuComesBack) {
+  GameEntry::OpenSdk = false;
+  Boot(EntranceProcedure());
+  Frames(10);
+  ASSERT_TRUE(IsCurrent<ProcedureMain>());
+  framework_->Procedure().GetProcedure<ProcedureMain>()->StartGame(GameMode::ChallengeMode, 3);
+  EXPECT_TRUE(IsCurrent<ProcedureMain>()) << "the change waits for the next update";
+  Frames(1);
+  ASSERT_TRUE(IsCurrent<ProcedureGame>());
+  ASSERT_NE(ProcedureGame::CurrentGame(), nullptr);
+  EXPECT_EQ(ProcedureGame::CurrentGame()->GetGameMode(), GameMode::ChallengeMode);
+  EXPECT_EQ(ProcedureGame::CurrentGame()->LevelIndex(), 3);
+
+  GameEntry::Base()->SetGameSpeed(2);
+  framework_->Procedure().GetProcedure<ProcedureGame>()->GotoMenu();
+  EXPECT_FLOAT_EQ(GameEntry::Base()->GameSpeed(), 1);
+  Frames(1);
+  EXPECT_TRUE(IsCurrent<ProcedureMain>());
+  EXPECT_EQ(ProcedureGame::CurrentGame(), nullptr);
+}
+
+}  // namespace
+}  // namespace ashgrave
