@@ -1,0 +1,102 @@
+// Loading what the game ships: decoding every data table from memory, and a whole start-up from the
+// launch procedure to the main menu, headless.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "framework/Asset.h"
+#include "framework/DataTableComponent.h"
+#include "framework/EventComponent.h"
+#include "framework/Framework.h"
+#include "framework/ProcedureComponent.h"
+#include "framework/ResourceComponent.h"
+#include "game/data/DataTableReader.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/ProcedureMain.h"
+#include "game/shell/ProcedurePreload.h"
+#include "game/shell/Procedures.h"
+#include "game/ui_base/AssetUtility.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = ASHGRAVE_CONTENT_DIR;
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Answers nothing: the tables are fed straight from memory.
+struct NoLoader : fw::AssetLoader {
+  int LoadAsset(const std::string&, int, fw::LoadAssetCallbacks, void*) override { return 0; }
+};
+
+void BM_DecodeShippedTables(benchmark::State& state) {
+  std::vector<std::pair<std::string, fw::Asset>> files;
+  for (std::string_view name : ashgrave::ProcedurePreload::_dataTableNames) {
+    const std::string path = ashgrave::AssetUtility::GetDataFileAsset(std::string(name), true);
+    files.emplace_back(std::string(name), fw::Asset(path, ReadFile(kContent / path)));
+  }
+  std::int64_t bytes = 0;
+  for (const auto& [name, asset] : files) bytes += static_cast<std::int64_t>(asset.Bytes().size());
+  fw::EventComponent events;
+  NoLoader loader;
+  for (auto _ : state) {
+    fw::DataTableComponent tables(events, loader);
+    ashgrave::RegisterDataRowTypes(tables);
+    for (const auto& [name, asset] : files) {
+      fw::DataTableBase* table = tables.CreateDataTable("DR" + name);
+      const bool ok = ashgrave::SplitDataTableAsset(asset, [&](fw::DataTableComponent::RowInput row) {
+        return std::visit([&](auto r) { return table->AddDataRow(r); }, row);
+      });
+      if (!ok) state.SkipWithError("a shipped table did not decode");
+    }
+    benchmark::DoNotOptimize(tables.Count());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_DecodeShippedTables);
+
+void BM_StartUpToMainMenu(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "ashgrave-bench-XXXXXX").string();
+  const fs::path data = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
+  ashgrave::GameEntry::OpenSdk = false;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    eng::ManualClock clock(0);
+    eng::Engine engine(&clock);
+    fw::FrameworkOptions options;
+    options.dataDir = data;
+    options.contentDir = kContent;
+    fw::Framework framework(engine, options);
+    ashgrave::GameEntry::Start(engine, framework);
+    framework.Procedure().Initialize(ashgrave::MakeProcedures(), ashgrave::EntranceProcedure());
+    framework.Procedure().StartProcedure();
+    int frame = 0;
+    while (!dynamic_cast<ashgrave::ProcedureMain*>(framework.Procedure().CurrentProcedure()) && frame < 600) {
+      clock.AdvanceSeconds(1.0 / 60.0);
+      engine.Tick(1.0f / 60.0f);
+      ++frame;
+    }
+    if (frame == 600) state.SkipWithError("the main menu was not reached");
+    frames += frame;
+    framework.Procedure().Shutdown();
+    ashgrave::GameEntry::Shutdown();
+  }
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  fs::remove_all(data);
+}
+BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond);
+
+}  // namespace
