@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Text.h"
+
 namespace eng::num {
 namespace {
 
@@ -67,17 +69,8 @@ std::optional<double> ParseDouble(std::string_view s) { return ParseWith<double>
 
 std::optional<bool> ParseBool(std::string_view s) {
   s = Trim(s);
-  auto equals = [&](std::string_view word) {
-    if (s.size() != word.size()) return false;
-    for (size_t i = 0; i < s.size(); ++i) {
-      char c = s[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != word[i]) return false;
-    }
-    return true;
-  };
-  if (equals("true")) return true;
-  if (equals("false")) return false;
+  if (text::EqualsIgnoreCase(s, "true")) return true;
+  if (text::EqualsIgnoreCase(s, "false")) return false;
   return std::nullopt;
 }
 

@@ -4,27 +4,10 @@
 
 #include "engine/Log.h"
 #include "engine/Numbers.h"
+#include "engine/Text.h"
 
 namespace fw {
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return s.substr(first, last - first + 1);
-}
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -32,7 +15,7 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 std::optional<std::string> WebHeaders::Find(std::string_view name) const {
   for (const auto& [key, value] : Items)
-    if (EqualsIgnoreCase(key, name)) return value;
+    if (eng::text::EqualsIgnoreCase(key, name)) return value;
   return std::nullopt;
 }
 
@@ -76,8 +59,8 @@ struct WebRequestComponent::Request {
     }
     const auto colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) return n;  // the blank line at the end, or junk
-    const std::string_view name = TrimBlanks(line.substr(0, colon));
-    if (!name.empty()) items.emplace_back(std::string(name), std::string(TrimBlanks(line.substr(colon + 1))));
+    const std::string_view name = eng::num::Trim(line.substr(0, colon));
+    if (!name.empty()) items.emplace_back(std::string(name), std::string(eng::num::Trim(line.substr(colon + 1))));
     return n;
   }
 };

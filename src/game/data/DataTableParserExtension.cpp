@@ -63,7 +63,7 @@ bool ParseList(std::string_view cell, char separator, std::optional<std::vector<
 
 }  // namespace
 
-bool IsAbsentCell(std::string_view cell) { return cell.empty() || detail::EqualsIgnoreCase(cell, "null"); }
+bool IsAbsentCell(std::string_view cell) { return cell.empty() || eng::text::EqualsIgnoreCase(cell, "null"); }
 
 bool ParseVector2(std::string_view cell, eng::Vector2& out, std::string& error) {
   float v[2];

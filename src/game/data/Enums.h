@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/Numbers.h"
+#include "engine/Text.h"
 
 namespace ashgrave {
 
@@ -94,19 +95,6 @@ std::string EnumToString(E value) {
   return std::to_string(static_cast<int>(value));
 }
 
-namespace detail {
-constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-}  // namespace detail
-
 // A table cell naming a member: its decimal value, or its name after trimming blanks and ignoring
 // case. Absent, with `error` set, when the cell is empty or matches no member.
 template <class E>
@@ -121,7 +109,7 @@ std::optional<E> ParseEnum(std::string_view cell, std::string& error) {
   } else {
     std::string_view trimmed = eng::num::Trim(cell);
     for (const auto& member : EnumInfo<E>::kMembers)
-      if (detail::EqualsIgnoreCase(member.name, trimmed)) return member.value;
+      if (eng::text::EqualsIgnoreCase(member.name, trimmed)) return member.value;
   }
   error = "EnumStringValue :" + std::string(cell) + " is can not parse to " + std::string(EnumInfo<E>::kName);
   return std::nullopt;
