@@ -3,6 +3,7 @@
 // hang off this object; one lives per mode for the whole run.
 
 #include "game/data/Enums.h"
+#include "game/progress/LevelRecordData.h"
 
 namespace ashgrave {
 
@@ -18,6 +19,11 @@ class GameBase {
     gameMode_ = gameMode;
     levelIndex_ = levelIndex;
     state_ = GameStates::NotStart;
+  }
+  // Continues the battle the level record holds.
+  virtual void InitializeByRecord(const LevelRecordData& record) {
+    Initialize(static_cast<GameMode>(record.LevelType),
+               record.LevelType == static_cast<int>(GameMode::CommonMode) ? record.LevelId - 10000 : record.LevelId);
   }
   // Runs only while the state is Running.
   virtual void OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}

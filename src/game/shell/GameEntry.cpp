@@ -13,7 +13,9 @@
 #include "game/data/DataTableReader.h"
 #include "game/data/DictionaryReader.h"
 #include "game/data/RemoteConfigHelper.h"
+#include "game/progress/PersistentDataComponent.h"
 #include "game/shell/BuiltinDataComponent.h"
+#include "game/shell/DateTimeComponent.h"
 #include "game/shell/TimerComponent.h"
 #include "game/ui_base/AssetUtility.h"
 
@@ -26,6 +28,8 @@ namespace {
 struct Owned {
   std::unique_ptr<BuiltinDataComponent> builtinData;
   std::unique_ptr<TimerComponent> timer;
+  std::unique_ptr<PersistentDataComponent> persistentData;
+  std::unique_ptr<DateTimeComponent> dateTime;
 };
 Owned g_owned;
 }  // namespace
@@ -67,6 +71,15 @@ void GameEntry::InitCustomComponents(const SceneSettings& settings) {
   g_owned.timer = std::make_unique<TimerComponent>(s_.engine->GetClock());
   s_.engine->AddService(eng::FramePhase::Services, fw::ServiceOrder::Timer, g_owned.timer.get());
   s_.timer = g_owned.timer.get();
+
+  // The save records are cached for the whole run.
+  g_owned.persistentData = std::make_unique<PersistentDataComponent>();
+  s_.persistentData = g_owned.persistentData.get();
+
+  // Polls its request after the web service has delivered this frame's answers.
+  g_owned.dateTime = std::make_unique<DateTimeComponent>(*s_.engine, s_.webRequest, s_.event);
+  s_.engine->AddService(eng::FramePhase::Services, fw::ServiceOrder::WebRequest + 10, g_owned.dateTime.get());
+  s_.dateTime = g_owned.dateTime.get();
 }
 
 void GameEntry::Shutdown() {
@@ -76,6 +89,7 @@ void GameEntry::Shutdown() {
   ConfigHelper::ResetCache();
   RemoteConfigHelper::CurrentState().Reset();
   if (s_.engine && g_owned.timer) s_.engine->RemoveService(g_owned.timer.get());
+  if (s_.engine && g_owned.dateTime) s_.engine->RemoveService(g_owned.dateTime.get());
   g_owned = Owned{};
   s_ = Bindings{};
 }

@@ -4,6 +4,9 @@
 #include "framework/BaseComponent.h"
 #include "game/battle/ChallengeGame.h"
 #include "game/battle/CommonGame.h"
+#include "game/progress/LevelRecordData.h"
+#include "game/progress/PersistentDataComponent.h"
+#include "game/progress/PersistentDataExtension.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureMain.h"
 
@@ -20,20 +23,39 @@ void ProcedureGame::OnInit(fw::ProcedureOwner& fsm) {
   _games[GameMode::ChallengeMode] = std::make_unique<ChallengeGame>();
 }
 
+// The level record to continue, or null. A record of neither mode can not be continued: it is
+// dropped with a warning and the battle starts fresh.
+const LevelRecordData* ProcedureGame::UnfinishedBattle() {
+  PersistentDataComponent* save = GameEntry::PersistentData();
+  if (!save) return nullptr;
+  const LevelRecordData* record = save->GetData<LevelRecordData>();
+  if (!record) return nullptr;
+  if (record->LevelType != static_cast<int>(GameMode::CommonMode) &&
+      record->LevelType != static_cast<int>(GameMode::ChallengeMode)) {
+    eng::log::Warning("Unfinished battle of unknown mode '{0}' is discarded.", record->LevelType);
+    PersistentDataExtension::DeleteLevelRecord(*save);
+    return nullptr;
+  }
+  return record;
+}
+
 void ProcedureGame::OnEnter(fw::ProcedureOwner& fsm) {
   ProcedureBase::OnEnter(fsm);
   // Every loaded form closes here once forms exist.
   const auto mode = static_cast<GameMode>(fsm.GetData<std::uint8_t>("GameMode").value_or(0));
   const int levelIndex = fsm.GetData<std::int32_t>("LevelIndex").value_or(0);
+  const bool resume = fsm.GetData<bool>("LoadUnfinishedLevel").value_or(false);
   auto game = _games.find(mode);
   if (game == _games.end() || !game->second) {
     eng::log::Error("Game mode '{0}' is invalid.", static_cast<int>(mode));
     s_currentGame = nullptr;
   } else {
     s_currentGame = game->second.get();
-    // "LoadUnfinishedLevel" resumes from the level record once the save records exist; until then
-    // every battle starts fresh.
-    s_currentGame->Initialize(mode, levelIndex);
+    const LevelRecordData* record = resume ? UnfinishedBattle() : nullptr;
+    if (record)
+      s_currentGame->InitializeByRecord(*record);
+    else
+      s_currentGame->Initialize(mode, levelIndex);
   }
   // Battle music (2 or 3) starts here once sounds exist.
   _isGotoMenu = false;

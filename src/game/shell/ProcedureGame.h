@@ -11,6 +11,7 @@
 namespace ashgrave {
 
 class GameBase;
+class LevelRecordData;
 
 class ProcedureGame : public ProcedureBase {
  public:
@@ -29,6 +30,8 @@ class ProcedureGame : public ProcedureBase {
   void OnLeave(fw::ProcedureOwner& fsm, bool isShutdown) override;
 
  private:
+  static const LevelRecordData* UnfinishedBattle();
+
   static inline GameBase* s_currentGame = nullptr;
   std::map<GameMode, std::unique_ptr<GameBase>> _games;
   bool _isGotoMenu = false;

@@ -5,6 +5,7 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/ResourceComponent.h"
 #include "game/shell/BuiltinDataComponent.h"
+#include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureInitResources.h"
 #include "game/shell/ProcedurePreload.h"
@@ -15,7 +16,7 @@ void ProcedureLaunch::OnEnter(fw::ProcedureOwner& fsm) {
   ProcedureBase::OnEnter(fsm);
 
   GameEntry::BuiltinData()->InitBuildInfo();
-  // Network time starts here once the date-time component exists.
+  GameEntry::DateTime()->InitNetDateTime();
 
   fw::LocalizationComponent& localization = *GameEntry::Localization();
   const fw::Language language = localization.SystemLanguage() == fw::Language::ChineseSimplified

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "framework/Variable.h"
+#include "game/progress/GameProgressData.h"
+#include "game/progress/PersistentDataComponent.h"
+#include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureGame.h"
 
 namespace ashgrave {
@@ -10,7 +13,17 @@ namespace ashgrave {
 void ProcedureMain::OnEnter(fw::ProcedureOwner& fsm) {
   ProcedureBase::OnEnter(fsm);
   _isStartGame = false;
-  // The save records decide here between the first battle and the main form with its resume offer.
+  PersistentDataComponent* save = GameEntry::PersistentData();
+  GameProgressData* progress = save ? save->GetData<GameProgressData>() : nullptr;
+  if (progress && !progress->FirstEnterGameFlag) {
+    // A new player meets the main menu only after the first battle. The flag is saved at once, so a
+    // player who leaves during that battle comes back to the menu and its resume offer.
+    StartGame(GameMode::CommonMode, 1);
+    progress->FirstEnterGameFlag = true;
+    progress->Save();
+    return;
+  }
+  // The main form opens here, with music 1 and the resume offer for an unfinished battle, once forms exist.
 }
 
 void ProcedureMain::StartGame(GameMode gameMode, int levelIndex) {

@@ -8,6 +8,7 @@
 #include "game/data/LoadDataTable.h"
 #include "game/shell/BuiltinDataComponent.h"
 #include "game/shell/Constant.h"
+#include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureMain.h"
 #include "game/ui_base/AssetUtility.h"
@@ -55,6 +56,9 @@ void ProcedurePreload::OnEnter(fw::ProcedureOwner& fsm) {
             events.Subscribe<fw::LoadDictionaryFailureEventArgs>([this](const void*, const auto& e) {
               Failed(Kind::Dictionary, e.DictionaryAssetName, e.ErrorMessage, e.UserData);
             }));
+  subscribe(DateTimeEventArgs::EventId, events.Subscribe<DateTimeEventArgs>([this](const void*, const auto& e) {
+    if (e.Status == DateTimeStatus::GotTime) OnGotTime();
+  }));
 
   // The loading form opens here once forms exist.
   PreloadResources();
@@ -83,7 +87,13 @@ void ProcedurePreload::PreloadResources() {
   _loadFlags.Append(dictionaryPath, false);
   Start({Kind::Dictionary, "Localization", dictionaryPath});
 
-  if (g_services.gotTime && !g_services.gotTime()) _loadFlags.Append("GotTime", false);
+  if (g_services.gotTime) {
+    if (!g_services.gotTime()) _loadFlags.Append("GotTime", false);
+  } else if (DateTimeComponent* dateTime = GameEntry::DateTime(); dateTime && !dateTime->GotTime()) {
+    _loadFlags.Append("GotTime", false);
+    // A start that skipped the launch procedure would otherwise wait for a time nobody asked for.
+    if (!dateTime->Requested()) dateTime->InitNetDateTime();
+  }
 
   // Toast groups and the effect and damage-number preloads join here with their managers.
 }

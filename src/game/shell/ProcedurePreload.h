@@ -29,7 +29,7 @@ class ProcedurePreload : public ProcedureBase {
     // The SDK's initialisation and its login, each answering through one of its two callbacks.
     std::function<void(std::function<void()> onSuccess, std::function<void()> onFailure)> initSdk;
     std::function<void(std::function<void()> onSuccess, std::function<void()> onFailure)> login;
-    // Whether the network time is already known; absent means it is.
+    // Whether the network time is already known, in place of the date-time component (tests).
     std::function<bool()> gotTime;
   };
   static void SetServices(Services services);

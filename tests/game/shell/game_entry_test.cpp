@@ -53,7 +53,9 @@ TEST_F(GameEntryTest, BindsTheServicesThatExistAndLeavesTheOthersNull) {
   EXPECT_NE(GameEntry::Timer(), nullptr);
   EXPECT_EQ(GameEntry::UI(), nullptr);
   EXPECT_EQ(GameEntry::Sound(), nullptr);
-  EXPECT_EQ(GameEntry::PersistentData(), nullptr);
+  EXPECT_NE(GameEntry::PersistentData(), nullptr);
+  EXPECT_NE(GameEntry::DateTime(), nullptr);
+  EXPECT_EQ(GameEntry::Guide(), nullptr);
 }
 
 TEST_F(GameEntryTest, TheTimerRunsOnTheEngineClockThroughTheFrameLoop) {

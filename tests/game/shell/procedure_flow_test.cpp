@@ -17,7 +17,10 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/ProcedureComponent.h"
 #include "framework/ReferencePool.h"
+#include "framework/SettingComponent.h"
 #include "game/battle/GameBase.h"
+#include "game/progress/GameProgressData.h"
+#include "game/progress/PersistentDataComponent.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureGame.h"
 #include "game/shell/ProcedureMain.h"
@@ -35,13 +38,19 @@ fs::path MakeTempDir() {
   return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
 }
 
+// The built content tree beside the test binaries (build/tests/.. /content).
+fs::path ShippedDataFiles() {
+  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "content/Assets/GameMain/DataFiles";
+}
+
 class ProcedureFlowTest : public ::testing::Test {
  protected:
   ProcedureFlowTest() {
     fs::create_directories(dir_ / "Assets/GameMain/DataFiles");
     // Empty tables load as tables without rows.
     for (std::string_view table : ProcedurePreload::_dataTableNames) Write(std::string(table) + ".bytes", "");
-    Write("DefaultConfig.txt", "#\tkey\tcomment\tvalue\n\tEnergyMax\tcap\t30\n");
+    // The shipped configuration: the save records read it when they are first made.
+    fs::copy_file(ShippedDataFiles() / "DefaultConfig.txt", dir_ / "Assets/GameMain/DataFiles/DefaultConfig.txt");
     Write("Localization.txt", "Key\tChineseSimplified\tEnglish\nCommon.Continue\t继续\tContinue\n");
   }
   ~ProcedureFlowTest() override {
@@ -66,6 +75,9 @@ class ProcedureFlowTest : public ::testing::Test {
     GameEntry::Start(engine_, *framework_);
     // The launch procedure chooses the language; tests that start later choose it here.
     framework_->Localization().SetLanguage(fw::Language::English);
+    // A stored record as an earlier run left it; the others take their defaults.
+    if (returningPlayer_)
+      framework_->Setting().SetString("PersistentGameProgressData", R"({"FirstEnterGameFlag":true})");
     ASSERT_TRUE(framework_->Procedure().Initialize(MakeProcedures(), entrance));
     ASSERT_TRUE(framework_->Procedure().StartProcedure());
   }
@@ -86,6 +98,8 @@ class ProcedureFlowTest : public ::testing::Test {
   eng::ManualClock clock_{0};
   eng::Engine engine_{&clock_};
   std::unique_ptr<fw::Framework> framework_;
+  // Most tests play someone who has been through the first battle.
+  bool returningPlayer_ = true;
 };
 
 TEST_F(ProcedureFlowTest, LaunchPreloadsEverythingAndReachesTheMainMenu) {
@@ -178,6 +192,27 @@ TEST_F(ProcedureFlowTest, AFailedLoadIsLoggedAndRetriedOnRequest) {
                       "'Assets/GameMain/DataFiles/Monster.bytes' with error message '"));
   Write("Monster.bytes", "");
   Preload().RetryFailedLoads();
+  Frames(10);
+  EXPECT_TRUE(IsCurrent<ProcedureMain>());
+}
+
+TEST_F(ProcedureFlowTest, TheFirstRunGoesStraightIntoLevelOneAndTheNextRunToTheMenu) {
+  GameEntry::OpenSdk = false;
+  returningPlayer_ = false;
+  Boot(EntranceProcedure());
+  Frames(10);
+  ASSERT_TRUE(IsCurrent<ProcedureGame>());
+  EXPECT_EQ(ProcedureGame::CurrentGame()->GetGameMode(), GameMode::CommonMode);
+  EXPECT_EQ(ProcedureGame::CurrentGame()->LevelIndex(), 1);
+  // The flag is saved at once, so leaving during the first battle leads to the menu next time.
+  fw::SettingComponent reread(dir_ / "data");
+  ASSERT_TRUE(reread.Load());
+  EXPECT_NE(reread.GetString("PersistentGameProgressData", "").find("\"FirstEnterGameFlag\":true"), std::string::npos);
+
+  framework_->Procedure().Shutdown();
+  GameEntry::Shutdown();
+  framework_.reset();
+  Boot(EntranceProcedure());
   Frames(10);
   EXPECT_TRUE(IsCurrent<ProcedureMain>());
 }
