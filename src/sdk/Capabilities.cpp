@@ -1,0 +1,2 @@
+// Compiles the capability declarations with the library's warnings.
+#include "sdk/Capabilities.h"
