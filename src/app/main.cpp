@@ -21,8 +21,14 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/Log.h"
 #include "framework/ProcedureComponent.h"
+#include "framework/SettingComponent.h"
+#include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
+#include "game/shell/ProcedurePreload.h"
 #include "game/shell/Procedures.h"
+#include "sdk/DesktopHost.h"
+#include "sdk/FrameworkBackends.h"
+#include "sdk/QuorloSdk.h"
 
 namespace {
 
@@ -146,10 +152,26 @@ int main(int argc, char** argv) {
   ashgrave::GameEntry::SceneSettings scene;
   scene.buildInfoText = ReadBuiltin(options->contentDir, "BuildInfo.json");
   scene.defaultDictionaryText = ReadBuiltin(options->contentDir, "DefaultDictionary.txt");
-  // The platform-services layer is not part of this build yet, so SDK calls stay off and the
-  // analytics and advertising helpers answer their built-in defaults.
-  ashgrave::GameEntry::OpenSdk = false;
+  // The distribution channel, reached through the desktop host that stands in for the phone's.
+  quorlo::FrameworkBackends sdkBackends(engine, framework.WebRequest(), framework.Setting(), options->dataDir);
+  quorlo::DesktopHost sdkHost(options->dataDir, sdkBackends.GetDispatcher());
+  sdkBackends.SetHost(&sdkHost);
+  sdkBackends.Install();
+  ashgrave::ProcedurePreload::Services preloadServices;
+  preloadServices.initSdk = [](std::function<void()> ok, std::function<void()> fail) {
+    quorlo::QuorloSdk::Instance().InitSdk(std::move(ok), std::move(fail));
+  };
+  preloadServices.login = [](std::function<void()> ok, std::function<void()> fail) {
+    quorlo::QuorloSdk::Instance().Login(std::move(ok), std::move(fail));
+  };
+  ashgrave::ProcedurePreload::SetServices(preloadServices);
+
   ashgrave::GameEntry::Start(engine, framework, scene);
+  // Where the network time comes from is the player's setting; without one the device clock is used.
+  ashgrave::DateTimeComponent& dateTime = *ashgrave::GameEntry::DateTime();
+  dateTime.inlandBaseUrl = framework.Setting().GetString("NetworkTime.ServerInfoUrl", "");
+  dateTime.publicSiteUrl = framework.Setting().GetString("NetworkTime.PublicSiteUrl", "");
+  dateTime.inland = !dateTime.inlandBaseUrl.empty() || dateTime.publicSiteUrl.empty();
   framework.Procedure().Initialize(ashgrave::MakeProcedures(), ashgrave::EntranceProcedure());
 
   eng::log::Info("Ashgrave starting ({0}), data in '{1}', content in '{2}'.",
@@ -171,5 +193,7 @@ int main(int argc, char** argv) {
   // Procedures leave while every service they reach is still bound.
   framework.Procedure().Shutdown();
   ashgrave::GameEntry::Shutdown();
+  // The facade goes before the host and backends it talks to.
+  quorlo::QuorloSdk::SetInstanceNull();
   return 0;
 }
