@@ -1,0 +1,67 @@
+#pragma once
+// Draws the scene once per frame, in the Draw phase: world sprites first, through the main camera
+// (whose viewport it sets to the letterbox), then every canvas by sorting order and scene order,
+// each tree depth first, each enabled graphic of an active object, faded by the CanvasGroups above
+// it. Without a window (headless) it draws nothing.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/Window.h"
+
+namespace eng {
+
+class Scene;
+class Canvas;
+class Graphic;
+class SpriteRenderer;
+struct UiMesh;
+class Texture;
+
+class Renderer final : public FrameService {
+ public:
+  // The window may be null (headless) and set later; neither is owned.
+  explicit Renderer(Scene& scene, Window* window = nullptr) : scene_(scene), window_(window) {}
+
+  void SetWindow(Window* window) { window_ = window; }
+  Window* window() const { return window_; }
+  // The reference area's background when there is no camera; the letterbox bars stay black.
+  void SetClearColor(Color color) { clearColor_ = color; }
+
+  // Draws the frame and presents it.
+  void Tick(const Time& time) override;
+  std::string_view ServiceName() const override { return "Renderer"; }
+  // Draws the frame without presenting (screenshots, tests).
+  void Draw();
+
+  // A window pixel in canvas reference units (lower-left origin, y up); absent without a window
+  // or on the bars.
+  std::optional<Vector2> WindowToCanvas(Vector2 windowPixel) const;
+
+  // Canvases that own a drawing slot, in drawing order.
+  static std::vector<Canvas*> CanvasesInDrawOrder(Scene& scene);
+  // Every graphic that would be drawn, in drawing order (so raycasts walk it backwards), with the
+  // canvas that places it and the alpha of the groups above it.
+  using GraphicVisitor = std::function<void(Graphic& graphic, Canvas& canvas, float groupAlpha)>;
+  static void ForEachGraphic(Scene& scene, const GraphicVisitor& visit);
+  // The graphics a pointer at a reference point hits, top-most first (see Graphic::Raycast).
+  static std::vector<Graphic*> RaycastAll(Scene& scene, Vector2 referencePoint);
+  // Enabled sprites of active world objects (outside canvases), in drawing order.
+  static std::vector<SpriteRenderer*> WorldSpritesInDrawOrder(Scene& scene);
+
+ private:
+  void DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const Letterbox& box);
+  // Local positions map to pixels as origin + x * ex + y * ey.
+  void DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, float alpha, Vector2 origin, Vector2 ex,
+                Vector2 ey);
+
+  Scene& scene_;
+  Window* window_;
+  Color clearColor_ = Color::Black();
+};
+
+}  // namespace eng

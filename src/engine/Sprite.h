@@ -1,0 +1,76 @@
+#pragma once
+// Images in memory. A Texture holds RGBA pixels and makes its GPU copy for a window on first draw
+// (and again for a new window); a Sprite is a rectangle of a texture with optional nine-slice
+// borders. PNG files become sprites through DecodePng, which the resource loader's decoder wraps.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace eng {
+
+class Window;
+
+class Texture {
+ public:
+  // `rgba` holds width * height * 4 bytes, rows from the top.
+  Texture(int width, int height, std::vector<std::uint8_t> rgba);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+
+  // The texture in the window's renderer, made on first use; `gray` asks for the grey copy.
+  // Null when the upload fails.
+  SDL_Texture* ForWindow(const Window& window, bool gray) const;
+
+ private:
+  struct Upload {
+    std::weak_ptr<const int> device;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+  };
+  void Release(Upload& upload) const;
+
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> rgba_;
+  mutable Upload uploads_[2];  // colour, grey
+};
+
+// Borders of a nine-slice in pixels of the sprite.
+struct SpriteBorder {
+  float left = 0;
+  float bottom = 0;
+  float right = 0;
+  float top = 0;
+  bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
+struct Sprite {
+  std::shared_ptr<const Texture> texture;
+  // The sprite's pixels inside the texture (x, y of the upper-left corner, y down, as in the file).
+  Rect rect;
+  SpriteBorder border;
+
+  Vector2 size() const { return rect.size(); }
+  bool hasBorder() const { return !border.empty(); }
+
+  // A sprite of the whole texture.
+  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> texture, SpriteBorder border = {});
+};
+
+// Decodes PNG (or any format SDL_image reads) into a sprite of the whole image; null, with an
+// error line, for bytes it can not decode.
+std::shared_ptr<Sprite> DecodePng(std::span<const std::uint8_t> bytes);
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#pragma once
+// The place frames are drawn: an SDL window, or an offscreen software surface of a fixed size that
+// tests and --screenshot save as PNG. The layout is 1080 x 1920 reference units, shown letterboxed
+// at 9:16 in whatever size the window has.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+// The reference size of every canvas.
+inline constexpr Vector2 kReferenceSize{1080, 1920};
+
+// Where the 9:16 reference area sits in an output of a given pixel size: scaled uniformly to fit,
+// centred, with bars on the long sides. Window pixels have y down; reference units have y up from
+// the lower-left corner of the area.
+struct Letterbox {
+  float scale = 1;
+  float offsetX = 0;
+  float offsetY = 0;
+  int outputWidth = 0;
+  int outputHeight = 0;
+
+  static Letterbox Fit(int outputWidth, int outputHeight, Vector2 reference = kReferenceSize);
+
+  // The area in window pixels (x, y of its upper-left corner, y down).
+  Rect viewport() const { return {offsetX, offsetY, kReferenceSize.x * scale, kReferenceSize.y * scale}; }
+  Vector2 WindowToReference(Vector2 pixel) const;
+  Vector2 ReferenceToWindow(Vector2 reference) const;
+  // The reference point of a window pixel, absent on the bars.
+  std::optional<Vector2> WindowToReferenceInside(Vector2 pixel) const;
+
+  Vector2 reference = kReferenceSize;
+};
+
+struct WindowOptions {
+  std::string title = "Ashgrave";
+  int width = 540;
+  int height = 960;
+  // No window: frames go to a software surface of width x height, which SaveScreenshot writes.
+  bool offscreen = false;
+};
+
+class Window {
+ public:
+  // Null, with an error line, when SDL can not make the window or renderer.
+  static std::unique_ptr<Window> Open(const WindowOptions& options);
+  static std::unique_ptr<Window> OpenOffscreen(int width, int height);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool offscreen() const { return surface_ != nullptr; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* sdlWindow() const { return window_; }
+  // Output size in pixels (follows resizes).
+  int width() const;
+  int height() const;
+  Letterbox letterbox() const { return Letterbox::Fit(width(), height()); }
+
+  // Textures made for this renderer remember this token; once it expires they are gone with it.
+  const std::shared_ptr<const int>& deviceToken() const { return token_; }
+
+  // Shows the drawn frame (a window); offscreen the surface already holds it.
+  void Present();
+  // Writes the current frame as PNG; false, logged, when it can not.
+  bool SaveScreenshot(const std::string& path) const;
+  // The current frame's pixels into `rgba`, RGBA bytes row by row from the top; answers the size, absent on failure.
+  std::optional<std::pair<int, int>> ReadPixels(std::vector<unsigned char>& rgba) const;
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  bool ownsVideo_ = false;
+  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+};
+
+}  // namespace eng

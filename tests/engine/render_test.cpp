@@ -1,0 +1,280 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Template.h"
+#include "engine/Window.h"
+
+namespace eng {
+namespace {
+
+TEST(Letterbox, MapsWindowPixelsToCanvasUnits) {
+  struct Case {
+    int width, height;
+    float scale, offsetX, offsetY;
+  };
+  const Case cases[] = {
+      {540, 960, 0.5f, 0, 0},     // the default window
+      {1080, 1920, 1, 0, 0},      // the offscreen target
+      {1000, 960, 0.5f, 230, 0},  // wider: bars left and right
+      {540, 1200, 0.5f, 0, 120},  // taller: bars above and below
+      {2160, 1920, 1, 540, 0},
+  };
+  for (const auto& c : cases) {
+    const Letterbox box = Letterbox::Fit(c.width, c.height);
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_FLOAT_EQ(box.scale, c.scale);
+    EXPECT_FLOAT_EQ(box.offsetX, c.offsetX);
+    EXPECT_FLOAT_EQ(box.offsetY, c.offsetY);
+    // The area's upper-left pixel is the canvas's top-left corner; y turns upward.
+    const Vector2 topLeft = box.WindowToReference({c.offsetX, c.offsetY});
+    EXPECT_NEAR(topLeft.x, 0, 1e-3f);
+    EXPECT_NEAR(topLeft.y, 1920, 1e-3f);
+    const Vector2 centre = box.WindowToReference({c.width / 2.0f, c.height / 2.0f});
+    EXPECT_NEAR(centre.x, 540, 1e-3f);
+    EXPECT_NEAR(centre.y, 960, 1e-3f);
+    const Vector2 back = box.ReferenceToWindow({270, 480});
+    EXPECT_NEAR(back.x, c.offsetX + 270 * c.scale, 1e-3f);
+    EXPECT_NEAR(back.y, c.offsetY + (1920 - 480) * c.scale, 1e-3f);
+    EXPECT_TRUE(box.WindowToReferenceInside({c.offsetX + 1, c.offsetY + 1}).has_value());
+    EXPECT_FALSE(box.WindowToReferenceInside({c.offsetX - 1, c.height / 2.0f}).has_value()) << "left bar or outside";
+    EXPECT_FALSE(box.WindowToReferenceInside({c.width / 2.0f, c.offsetY - 1}).has_value()) << "top bar or outside";
+  }
+  EXPECT_FALSE(Letterbox::Fit(0, 0).WindowToReferenceInside({0, 0}).has_value()) << "a minimised window";
+}
+
+// An offscreen frame of the given size, read back.
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* At(int x, int y) const {
+    return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  }
+  bool Background(int x, int y, int bg = 0) const {
+    const unsigned char* p = At(x, y);
+    return p[0] == bg && p[1] == bg && p[2] == bg;
+  }
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterWidgets(); }
+  Frame Render(int width, int height) {
+    auto window = Window::OpenOffscreen(width, height);
+    EXPECT_NE(window, nullptr);
+    Frame frame;
+    if (!window) return frame;
+    Renderer renderer(scene, window.get());
+    renderer.Draw();
+    auto size = window->ReadPixels(frame.rgba);
+    if (size) std::tie(frame.width, frame.height) = *size;
+    return frame;
+  }
+  GameObject* Build(const char* text) { return Instantiate(scene, nlohmann::json::parse(text)); }
+
+  Scene scene;
+};
+
+// A red image at the canvas's lower-left quarter and a label at its top.
+const char* kForm = R"({
+  "name": "Form",
+  "rect": {},
+  "components": [{"type": "Canvas"}],
+  "children": [
+    {"name": "Box", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                              "anchoredPosition": [100, 200], "sizeDelta": [300, 400]},
+     "components": [{"type": "Image", "color": "#FF0000"}]},
+    {"name": "Title", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                "anchoredPosition": [0, -100], "sizeDelta": [-200, 200]},
+     "components": [{"type": "Label", "text": "Ashgrave 灰烬", "fontSize": 96, "alignment": "MiddleCenter",
+                     "color": "#FFFFFF"}]}
+  ]})";
+
+TEST_F(RenderTest, ATemplateDrawsWhereItsWidgetsStandAndNowhereElse) {
+  ASSERT_NE(Build(kForm), nullptr);
+  // Half the reference size: one pixel is two units.
+  const Frame f = Render(540, 960);
+  ASSERT_EQ(f.width, 540);
+  // Image: x 100..400, y 200..600 units from the lower-left -> pixels x 50..200, y 660..760 from the top... of 960.
+  const int boxLeft = 50, boxRight = 200, boxTop = 960 - 300, boxBottom = 960 - 100;
+  // Label rect: x 100..980, y 1620..1820 units -> pixels x 50..490, y 50..150.
+  const int labelLeft = 50, labelRight = 490, labelTop = 50, labelBottom = 150;
+  int labelPixels = 0;
+  for (int y = 0; y < f.height; ++y) {
+    for (int x = 0; x < f.width; ++x) {
+      const bool inBox = x >= boxLeft && x < boxRight && y >= boxTop && y < boxBottom;
+      const bool inLabel = x >= labelLeft && x < labelRight && y >= labelTop && y < labelBottom;
+      if (inBox) {
+        const unsigned char* p = f.At(x, y);
+        ASSERT_TRUE(p[0] == 255 && p[1] == 0 && p[2] == 0) << "box pixel " << x << "," << y;
+      } else if (inLabel) {
+        labelPixels += f.Background(x, y) ? 0 : 1;
+      } else {
+        ASSERT_TRUE(f.Background(x, y)) << "stray pixel at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(labelPixels, 500) << "the label's glyphs";
+}
+
+TEST_F(RenderTest, LaterSiblingsAndHigherCanvasesDrawOnTop) {
+  Build(R"({"name": "Top", "rect": {}, "components": [{"type": "Canvas", "sortingOrder": 5}],
+            "children": [{"name": "Blue", "rect": {"sizeDelta": [200, 200]}, "components": [{"type": "Image", "color": "#0000FF"}]}]})");
+  Build(R"({"name": "Under", "rect": {}, "components": [{"type": "Canvas"}],
+            "children": [
+              {"name": "Red", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image", "color": "#FF0000"}]},
+              {"name": "Green", "rect": {"sizeDelta": [400, 400]}, "components": [{"type": "Image", "color": "#00FF00"}]},
+              {"name": "Hidden", "active": false, "rect": {"sizeDelta": [1000, 1000]}, "components": [{"type": "Image"}]},
+              {"name": "Off", "rect": {"sizeDelta": [1000, 1000]}, "components": [{"type": "Image", "enabled": false}]}
+            ]})");
+  const Frame f = Render(1080, 1920);
+  auto rgb = [&](int x, int y) {
+    const unsigned char* p = f.At(x, y);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  };
+  EXPECT_EQ(rgb(540, 960), "0,0,255") << "the canvas sorted higher, though built first";
+  EXPECT_EQ(rgb(540 + 150, 960), "0,255,0") << "the later sibling over the earlier";
+  EXPECT_EQ(rgb(540 + 250, 960), "255,0,0");
+  EXPECT_EQ(rgb(540 + 350, 960), "0,0,0") << "inactive objects and disabled images draw nothing";
+}
+
+TEST_F(RenderTest, SpritesKeepTheirOrientationAndRoundTripThroughPng) {
+  // 4 x 4 in quarters: red, green on the top; blue, white below. (SDL's software renderer samples
+  // 2 x 2 textures wrongly, and real sprites are larger.)
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const bool right = x >= 2, bottom = y >= 2;
+      const std::uint8_t r = (!right && !bottom) || (right && bottom) ? 255 : 0;
+      const std::uint8_t g = (right && !bottom) || (right && bottom) ? 255 : 0;
+      const std::uint8_t b = bottom ? 255 : 0;
+      px.insert(px.end(), {r, g, b, 255});
+    }
+  auto sprite = Sprite::FromTexture(std::make_shared<Texture>(4, 4, px));
+  GameObject* form = Build(R"({"name": "Form", "rect": {}, "components": [{"type": "Canvas"}],
+                               "children": [{"name": "Pic", "rect": {"sizeDelta": [400, 400]}, "components": [{"type": "Image"}]}]})");
+  form->transform()->Find("Pic")->gameObject()->GetComponent<Image>()->set_sprite(sprite);
+
+  auto window = Window::OpenOffscreen(1080, 1920);
+  ASSERT_NE(window, nullptr);
+  Renderer renderer(scene, window.get());
+  renderer.Draw();
+  const std::string path = (std::filesystem::temp_directory_path() / "ashgrave-render-test.png").string();
+  ASSERT_TRUE(window->SaveScreenshot(path));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+
+  auto shot = DecodePng(bytes);
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(shot->texture->width(), 1080);
+  ASSERT_EQ(shot->texture->height(), 1920);
+  auto rgb = [&](int x, int y) {
+    const std::uint8_t* p = &shot->texture->pixels()[(static_cast<size_t>(y) * 1080 + static_cast<size_t>(x)) * 4];
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  };
+  // The image spans pixels 340..740 x 760..1160; sample each quarter away from the filtered seams.
+  EXPECT_EQ(rgb(360, 780), "255,0,0");
+  EXPECT_EQ(rgb(720, 780), "0,255,0");
+  EXPECT_EQ(rgb(360, 1140), "0,0,255");
+  EXPECT_EQ(rgb(720, 1140), "255,255,255");
+  EXPECT_EQ(rgb(300, 780), "0,0,0");
+
+  LogCapture log;
+  const std::uint8_t junk[] = {1, 2, 3, 4, 5};
+  EXPECT_EQ(DecodePng(junk), nullptr);
+  EXPECT_EQ(DecodePng({}), nullptr);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Can not decode"));
+}
+
+TEST_F(RenderTest, AWindowOnTheOffscreenDriverIsLetterboxed) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  WindowOptions options;
+  options.width = 700;  // wider than 9:16: bars left and right
+  auto window = Window::Open(options);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->offscreen());
+  EXPECT_EQ(window->width(), 700);
+  EXPECT_EQ(window->height(), 960);
+  Build(R"({"name": "Form", "rect": {}, "components": [{"type": "Canvas"}],
+            "children": [{"name": "Back", "rect": {"sizeDelta": [1080, 1920]}, "components": [{"type": "Image"}]}]})");
+  Renderer renderer(scene, window.get());
+  renderer.Draw();
+  std::vector<unsigned char> rgba;
+  ASSERT_TRUE(window->ReadPixels(rgba).has_value());
+  auto red = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * 700 + static_cast<size_t>(x)) * 4]; };
+  EXPECT_EQ(red(79, 480), 0) << "bar";
+  EXPECT_EQ(red(81, 480), 255) << "canvas";
+  EXPECT_EQ(red(619, 480), 255);
+  EXPECT_EQ(red(621, 480), 0);
+  const auto centre = renderer.WindowToCanvas({350, 480});
+  ASSERT_TRUE(centre.has_value());
+  EXPECT_NEAR(centre->x, 540, 1e-3f);
+  EXPECT_FALSE(renderer.WindowToCanvas({40, 480}).has_value());
+}
+
+TEST_F(RenderTest, WorldSpritesDrawThroughTheCameraUnderTheCanvases) {
+  std::vector<std::uint8_t> px(100 * 100 * 4, 255);
+  auto white = Sprite::FromTexture(std::make_shared<Texture>(100, 100, px));
+  GameObject* eye = scene.CreateObject("Camera");
+  auto* camera = eye->AddComponent<Camera>();
+  camera->set_orthographicSize(9.6f);  // 100 pixels a unit on the reference target
+  camera->set_backgroundColor({0, 0, 0.5f, 1});
+  eye->transform()->set_position({1, 0, -10});
+
+  auto sprite = [&](const char* name, Vector3 at, Color color, int order) {
+    GameObject* o = scene.CreateObject(name);
+    o->transform()->set_position(at);
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->sprite = white;
+    s->color = color;
+    s->sortingOrder = order;
+    return o;
+  };
+  sprite("Front", {3, 0, 0}, {0, 1, 0, 1}, 1);
+  sprite("Back", {3.5f, 0, 0}, {1, 0, 0, 1}, 0);  // made later, sorted under
+  sprite("Hidden", {-3, 0, 0}, {1, 1, 1, 1}, 0)->SetActive(false);
+  Build(R"({"name": "Hud", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Bar", "rect": {"anchoredPosition": [300, 100], "sizeDelta": [40, 40]}, "components": [{"type": "Image"}]}]})");
+
+  const Frame f = Render(1080, 1920);
+  auto rgb = [&](int x, int y) {
+    const unsigned char* p = f.At(x, y);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  };
+  // The camera looks at x = 1, so world x = 3 is 200 pixels right of the centre.
+  EXPECT_EQ(rgb(540 + 200, 960 + 30), "0,255,0") << "the higher sorting order on top";
+  EXPECT_EQ(rgb(540 + 280, 960 + 30), "255,0,0");
+  EXPECT_EQ(rgb(540 + 300, 960 - 100), "255,255,255") << "the canvas over the world";
+  EXPECT_EQ(rgb(540 - 400, 960), "0,0,128") << "the camera's background; inactive sprites draw nothing";
+  EXPECT_EQ(camera->viewportSize(), (Vector2{1080, 1920})) << "the camera sees the letterboxed area";
+}
+
+TEST_F(RenderTest, HeadlessDrawsNothingAndMapsNoPointer) {
+  Build(kForm);
+  Renderer renderer(scene);
+  Engine engine;
+  engine.AddService(FramePhase::Draw, 0, &renderer);
+  engine.Tick(1.0f / 60);
+  EXPECT_FALSE(renderer.WindowToCanvas({10, 10}).has_value());
+  engine.RemoveService(&renderer);
+}
+
+}  // namespace
+}  // namespace eng
