@@ -1,5 +1,7 @@
 // Ashgrave: command line, scene settings and the wiring of the concrete backends.
 
+#include <SDL.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,14 +15,20 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Numbers.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/TweenManager.h"
+#include "engine/Window.h"
 #include "framework/Framework.h"
 #include "framework/LocalizationComponent.h"
 #include "framework/Log.h"
 #include "framework/ProcedureComponent.h"
+#include "framework/ServiceOrder.h"
 #include "framework/SettingComponent.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
@@ -43,6 +51,8 @@ const char* const kUsage =
     "  --content-dir DIR   the game content folder (default: the one built with the game)\n"
     "  --lang zh|en        play in Simplified Chinese or English instead of the system language\n"
     "  --seed N            seed the random source, for a repeatable run\n"
+    "  --screenshot FILE   render offscreen (no display needed), save the last frame as PNG and exit\n"
+    "                      (after --frames N frames, 60 unless given)\n"
     "  --help              show this text\n";
 
 struct Options {
@@ -52,6 +62,7 @@ struct Options {
   std::filesystem::path contentDir;
   std::string lang;
   std::optional<std::uint64_t> seed;
+  std::string screenshot;
   bool help = false;
 };
 
@@ -94,6 +105,10 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       auto v = value();
       if (!v || (*v != "zh" && *v != "en")) return error = "--lang takes zh or en", std::nullopt;
       o.lang = std::string(*v);
+    } else if (arg == "--screenshot") {
+      auto v = value();
+      if (!v || v->empty()) return error = "--screenshot needs a file name", std::nullopt;
+      o.screenshot = std::string(*v);
     } else if (arg == "--seed") {
       auto v = value();
       auto n = v ? eng::num::ParseInt64(*v) : std::nullopt;
@@ -103,7 +118,79 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       return error = "unknown option '" + std::string(arg) + "'", std::nullopt;
     }
   }
+  // A screenshot is a headless run that draws: fixed steps, no window, no sound.
+  if (!o.screenshot.empty()) {
+    o.headless = true;
+    if (!o.frames) o.frames = 60;
+  }
   return o;
+}
+
+eng::KeyCode KeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z)
+    return static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9)
+    return static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::Alpha0) + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12)
+    return static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::F1) + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return eng::KeyCode::Escape;
+    case SDLK_SPACE:
+      return eng::KeyCode::Space;
+    case SDLK_RETURN:
+      return eng::KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return eng::KeyCode::Backspace;
+    case SDLK_TAB:
+      return eng::KeyCode::Tab;
+    case SDLK_LEFT:
+      return eng::KeyCode::Left;
+    case SDLK_RIGHT:
+      return eng::KeyCode::Right;
+    case SDLK_UP:
+      return eng::KeyCode::Up;
+    case SDLK_DOWN:
+      return eng::KeyCode::Down;
+    default:
+      return eng::KeyCode::None;
+  }
+}
+
+// Hands the window's events to the input service; answers false when the player closed the window.
+bool PumpWindowEvents(eng::Input& input) {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          input.PushMouseButton(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_MOUSEMOTION:
+        input.PushMouseMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (!e.key.repeat) {
+          if (eng::KeyCode key = KeyOf(e.key.keysym.sym); key != eng::KeyCode::None)
+            input.PushKey(key, e.type == SDL_KEYDOWN);
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.PushCancel();
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
 }
 
 // A built-in text shipped beside the content; empty when it is missing (the game logs that).
@@ -142,6 +229,22 @@ int main(int argc, char** argv) {
   eng::SeededRandom random(options->seed.value_or(std::random_device{}()));
 
   eng::Engine engine(clock, &random);
+  eng::RegisterWidgets();
+  std::unique_ptr<eng::Window> window;
+  if (!options->screenshot.empty()) {
+    window = eng::Window::OpenOffscreen(1080, 1920);
+  } else if (!options->headless) {
+    window = eng::Window::Open({});
+    if (!window) eng::log::Error("The window can not be opened; running without one.");
+  }
+  eng::Input input;
+  if (window) input.SetScreenToCanvas([&window](eng::Vector2 p) { return window->letterbox().WindowToReference(p); });
+  engine.AddService(eng::FramePhase::Input, 0, &input);
+  eng::TweenManager tweens;
+  engine.AddService(eng::FramePhase::Services, fw::ServiceOrder::Tween, &tweens);
+  eng::Renderer renderer(engine.GetScene(), window.get());
+  engine.AddService(eng::FramePhase::Draw, 0, &renderer);
+
   fw::FrameworkOptions frameworkOptions;
   frameworkOptions.dataDir = options->dataDir;
   frameworkOptions.contentDir = options->contentDir;
@@ -184,16 +287,27 @@ int main(int argc, char** argv) {
     if (options->headless) {
       simulatedClock.AdvanceSeconds(kFrameStep);
     } else {
+      if (window && !PumpWindowEvents(input)) break;
       std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     engine.Tick(kFrameStep);
     ++frames;
   }
   eng::log::Info("Ashgrave stopped after {0} frames.", frames);
+  int status = 0;
+  if (!options->screenshot.empty()) {
+    renderer.Draw();
+    if (window && window->SaveScreenshot(options->screenshot)) {
+      eng::log::Info("Screenshot saved to '{0}'.", options->screenshot);
+    } else {
+      eng::log::Error("Screenshot '{0}' can not be saved.", options->screenshot);
+      status = 1;
+    }
+  }
   // Procedures leave while every service they reach is still bound.
   framework.Procedure().Shutdown();
   ashgrave::GameEntry::Shutdown();
   // The facade goes before the host and backends it talks to.
   quorlo::QuorloSdk::SetInstanceNull();
-  return 0;
+  return status;
 }
