@@ -14,6 +14,7 @@
 #include "game/data/DictionaryReader.h"
 #include "game/data/RemoteConfigHelper.h"
 #include "game/progress/PersistentDataComponent.h"
+#include "game/services/TrackHelper.h"
 #include "game/shell/BuiltinDataComponent.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/TimerComponent.h"
@@ -87,6 +88,7 @@ void GameEntry::Shutdown() {
   if (s_.resource) AssetUtility::ClearCommonAsset(*s_.resource);
   // Nothing read from one run's configuration carries over into the next.
   ConfigHelper::ResetCache();
+  TrackHelper::ResetRun();
   RemoteConfigHelper::CurrentState().Reset();
   if (s_.engine && g_owned.timer) s_.engine->RemoveService(g_owned.timer.get());
   if (s_.engine && g_owned.dateTime) s_.engine->RemoveService(g_owned.dateTime.get());

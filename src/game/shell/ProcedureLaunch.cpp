@@ -4,6 +4,7 @@
 #include "framework/BaseComponent.h"
 #include "framework/LocalizationComponent.h"
 #include "framework/ResourceComponent.h"
+#include "game/services/TrackHelper.h"
 #include "game/shell/BuiltinDataComponent.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
@@ -29,9 +30,10 @@ void ProcedureLaunch::OnEnter(fw::ProcedureOwner& fsm) {
   GameEntry::Resource()->SetCurrentVariant(variant);
   eng::log::Info("Init current variant complete.current variant :{0}.", variant);
 
-  // Sound volumes, the developer window and the analytics "load" event join here with their services.
+  // Sound volumes and the developer window join here with their services.
 
   GameEntry::BuiltinData()->InitDefaultDictionary();
+  TrackHelper::loadBegin();
 }
 
 void ProcedureLaunch::OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float realElapseSeconds) {

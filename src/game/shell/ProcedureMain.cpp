@@ -5,6 +5,7 @@
 #include "framework/Variable.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/PersistentDataComponent.h"
+#include "game/services/TrackHelper.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureGame.h"
 
@@ -12,6 +13,7 @@ namespace ashgrave {
 
 void ProcedureMain::OnEnter(fw::ProcedureOwner& fsm) {
   ProcedureBase::OnEnter(fsm);
+  TrackHelper::loadEnd();
   _isStartGame = false;
   PersistentDataComponent* save = GameEntry::PersistentData();
   GameProgressData* progress = save ? save->GetData<GameProgressData>() : nullptr;
