@@ -12,6 +12,7 @@
 #include "framework/ResourceComponent.h"
 #include "framework/ServiceOrder.h"
 #include "framework/SettingComponent.h"
+#include "framework/SpriteAsset.h"
 #include "framework/WebRequestComponent.h"
 
 namespace fw {
@@ -25,6 +26,7 @@ Framework::Framework(eng::Engine& engine, const FrameworkOptions& options) : eng
   resource_ = std::make_unique<ResourceComponent>();
   resource_->SetContentRoot(options.contentDir);
   resource_->SetEditorMode(options.editorResourceMode);
+  RegisterSpriteDecoder(*resource_);
   config_ = std::make_unique<ConfigComponent>(*event_, *resource_);
   dataNode_ = std::make_unique<DataNodeComponent>();
   dataTable_ = std::make_unique<DataTableComponent>(*event_, *resource_);
