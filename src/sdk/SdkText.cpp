@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/Numbers.h"
+#include "engine/Text.h"
 
 namespace quorlo {
 namespace text {
@@ -42,21 +43,11 @@ std::string UrlEncode(std::string_view s) {
 
 std::string ToLower(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : out) c = eng::text::ToLowerAscii(c);
   return out;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return eng::text::EqualsIgnoreCase(a, b); }
 
 }  // namespace text
 
