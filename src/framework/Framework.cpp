@@ -13,6 +13,7 @@
 #include "framework/ServiceOrder.h"
 #include "framework/SettingComponent.h"
 #include "framework/SpriteAsset.h"
+#include "framework/UIComponent.h"
 #include "framework/WebRequestComponent.h"
 
 namespace fw {
@@ -27,6 +28,7 @@ Framework::Framework(eng::Engine& engine, const FrameworkOptions& options) : eng
   resource_->SetContentRoot(options.contentDir);
   resource_->SetEditorMode(options.editorResourceMode);
   RegisterSpriteDecoder(*resource_);
+  ui_ = std::make_unique<UIComponent>(engine.GetScene(), *event_, *resource_);
   config_ = std::make_unique<ConfigComponent>(*event_, *resource_);
   dataNode_ = std::make_unique<DataNodeComponent>();
   dataTable_ = std::make_unique<DataTableComponent>(*event_, *resource_);
@@ -40,6 +42,7 @@ Framework::Framework(eng::Engine& engine, const FrameworkOptions& options) : eng
   engine.AddService(FramePhase::Services, ServiceOrder::Resource, resource_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Procedure, procedure_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Fsm, fsm_.get());
+  engine.AddService(FramePhase::Services, ServiceOrder::UI, ui_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Event, event_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::WebRequest, webRequest_.get());
 }
@@ -51,9 +54,11 @@ Framework::~Framework() {
   for (eng::FrameService* s :
        {static_cast<eng::FrameService*>(resource_.get()), static_cast<eng::FrameService*>(procedure_.get()),
         static_cast<eng::FrameService*>(fsm_.get()), static_cast<eng::FrameService*>(event_.get()),
-        static_cast<eng::FrameService*>(webRequest_.get())})
+        static_cast<eng::FrameService*>(webRequest_.get()), static_cast<eng::FrameService*>(ui_.get())})
     engine_.RemoveService(s);
   webRequest_->Shutdown();
+  // Forms close while the resource manager can still cancel their pending loads.
+  ui_->Shutdown();
   resource_.reset();
   event_->Shutdown();
 }

@@ -20,6 +20,7 @@ class ObjectPoolComponent;
 class ProcedureComponent;
 class ResourceComponent;
 class SettingComponent;
+class UIComponent;
 class WebRequestComponent;
 
 struct FrameworkOptions {
@@ -47,6 +48,7 @@ class Framework {
   ProcedureComponent& Procedure() { return *procedure_; }
   ResourceComponent& Resource() { return *resource_; }
   SettingComponent& Setting() { return *setting_; }
+  UIComponent& UI() { return *ui_; }
   WebRequestComponent& WebRequest() { return *webRequest_; }
 
  private:
@@ -55,6 +57,7 @@ class Framework {
   std::unique_ptr<BaseComponent> base_;
   std::unique_ptr<SettingComponent> setting_;
   std::unique_ptr<ResourceComponent> resource_;
+  std::unique_ptr<UIComponent> ui_;
   std::unique_ptr<ConfigComponent> config_;
   std::unique_ptr<DataNodeComponent> dataNode_;
   std::unique_ptr<DataTableComponent> dataTable_;

@@ -55,6 +55,7 @@ void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
   s_.resource = &framework.Resource();
   s_.setting = &framework.Setting();
   s_.webRequest = &framework.WebRequest();
+  s_.ui = &framework.UI();
 
   // The game's file formats.
   RegisterDataRowTypes(framework.DataTable());

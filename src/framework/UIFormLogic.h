@@ -1,0 +1,55 @@
+#pragma once
+// The logic of one UI form: a component on the form's root object, either named by the form's
+// template ("components": [{"type": "Ashgrave.MainForm"}]) or created from a class name when the
+// template has none. The form manager (UIComponent) drives the callbacks; a form never calls them
+// itself. The form's state (serial id, group, paused, covered) is set by the manager only.
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Time.h"
+
+namespace fw {
+
+class UIGroup;
+
+class UIFormLogic : public eng::Behaviour {
+ public:
+  int SerialId() const { return serialId_; }
+  const std::string& UIFormAssetName() const { return assetName_; }
+  // The group the form is open in; null once it is closed.
+  UIGroup* GetUIGroup() const { return group_; }
+  eng::GameObject* Form() const { return gameObject(); }
+  bool PauseCoveredUIForm() const { return pauseCoveredUIForm_; }
+  // Opened and not yet closed.
+  bool Available() const { return available_; }
+  bool Paused() const { return paused_; }
+  bool Covered() const { return covered_; }
+  int DepthInUIGroup() const { return depthInUIGroup_; }
+
+ protected:
+  friend class UIComponent;
+  virtual void OnInit(void* /*userData*/) {}
+  virtual void OnOpen(void* /*userData*/) {}
+  // isShutdown: the whole form manager is going away, not just this form.
+  virtual void OnClose(bool /*isShutdown*/, void* /*userData*/) {}
+  virtual void OnPause() {}
+  virtual void OnResume() {}
+  virtual void OnCover() {}
+  virtual void OnReveal() {}
+  virtual void OnRefocus(void* /*userData*/) {}
+  virtual void OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
+  virtual void OnDepthChanged(int /*uiGroupDepth*/, int /*depthInUIGroup*/) {}
+
+ private:
+  int serialId_ = 0;
+  std::string assetName_;
+  UIGroup* group_ = nullptr;  // cleared on close; groups live as long as the manager, which closes every form
+  bool pauseCoveredUIForm_ = false;
+  bool available_ = false;
+  bool paused_ = false;
+  bool covered_ = false;
+  int depthInUIGroup_ = -1;
+};
+
+}  // namespace fw
