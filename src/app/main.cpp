@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/TweenManager.h"
+#include "engine/UIEvents.h"
 #include "engine/Window.h"
 #include "framework/Framework.h"
 #include "framework/LocalizationComponent.h"
@@ -240,6 +241,9 @@ int main(int argc, char** argv) {
   eng::Input input;
   if (window) input.SetScreenToCanvas([&window](eng::Vector2 p) { return window->letterbox().WindowToReference(p); });
   engine.AddService(eng::FramePhase::Input, 0, &input);
+  // Pointer events reach the widgets before the scene's own update.
+  eng::EventSystem eventSystem(engine.GetScene(), input);
+  engine.AddService(eng::FramePhase::Update, -10, &eventSystem);
   eng::TweenManager tweens;
   engine.AddService(eng::FramePhase::Services, fw::ServiceOrder::Tween, &tweens);
   eng::Renderer renderer(engine.GetScene(), window.get());

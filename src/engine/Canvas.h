@@ -49,9 +49,10 @@ class CanvasGroup : public Behaviour {
 };
 
 // Puts the widget classes into ClassRegistry<Component> under their plain names ("Canvas", "Image",
-// "Label", "CanvasGroup", "Gradient", "MeshGraphic",
-// "SpriteRenderer"). Call once before building templates: a static
-// library's registration alone may be dropped by the linker. Safe to call again.
+// "Label", "CanvasGroup", "Gradient", "MeshGraphic", "SpriteRenderer", "Button", "Slider",
+// "ScrollRect", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup"). Call once before
+// building templates: a static library's registration alone may be dropped by the linker. Safe to
+// call again.
 void RegisterWidgets();
 
 }  // namespace eng
