@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
   fw::FrameworkOptions frameworkOptions;
   frameworkOptions.dataDir = options->dataDir;
   frameworkOptions.contentDir = options->contentDir;
+  frameworkOptions.audioOutput = !options->headless;
   fw::Framework framework(engine, frameworkOptions);
   if (!options->lang.empty())
     framework.Localization().SetSystemLanguageOverride(options->lang == "zh" ? fw::Language::ChineseSimplified

@@ -8,10 +8,12 @@
 #include "framework/FsmComponent.h"
 #include "framework/LocalizationComponent.h"
 #include "framework/ObjectPool.h"
+#include "framework/OpenALAudio.h"
 #include "framework/ProcedureComponent.h"
 #include "framework/ResourceComponent.h"
 #include "framework/ServiceOrder.h"
 #include "framework/SettingComponent.h"
+#include "framework/SoundComponent.h"
 #include "framework/SpriteAsset.h"
 #include "framework/UIComponent.h"
 #include "framework/WebRequestComponent.h"
@@ -29,6 +31,8 @@ Framework::Framework(eng::Engine& engine, const FrameworkOptions& options) : eng
   resource_->SetEditorMode(options.editorResourceMode);
   RegisterSpriteDecoder(*resource_);
   ui_ = std::make_unique<UIComponent>(engine.GetScene(), *event_, *resource_);
+  sound_ = std::make_unique<SoundComponent>(
+      *resource_, options.audioOutput ? std::make_unique<OpenALAudio>() : std::unique_ptr<AudioBackend>());
   config_ = std::make_unique<ConfigComponent>(*event_, *resource_);
   dataNode_ = std::make_unique<DataNodeComponent>();
   dataTable_ = std::make_unique<DataTableComponent>(*event_, *resource_);
@@ -43,6 +47,7 @@ Framework::Framework(eng::Engine& engine, const FrameworkOptions& options) : eng
   engine.AddService(FramePhase::Services, ServiceOrder::Procedure, procedure_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Fsm, fsm_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::UI, ui_.get());
+  engine.AddService(FramePhase::Services, ServiceOrder::Sound, sound_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Event, event_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::WebRequest, webRequest_.get());
 }
@@ -54,11 +59,13 @@ Framework::~Framework() {
   for (eng::FrameService* s :
        {static_cast<eng::FrameService*>(resource_.get()), static_cast<eng::FrameService*>(procedure_.get()),
         static_cast<eng::FrameService*>(fsm_.get()), static_cast<eng::FrameService*>(event_.get()),
-        static_cast<eng::FrameService*>(webRequest_.get()), static_cast<eng::FrameService*>(ui_.get())})
+        static_cast<eng::FrameService*>(webRequest_.get()), static_cast<eng::FrameService*>(ui_.get()),
+        static_cast<eng::FrameService*>(sound_.get())})
     engine_.RemoveService(s);
   webRequest_->Shutdown();
   // Forms close while the resource manager can still cancel their pending loads.
   ui_->Shutdown();
+  sound_.reset();
   resource_.reset();
   event_->Shutdown();
 }

@@ -20,6 +20,7 @@ class ObjectPoolComponent;
 class ProcedureComponent;
 class ResourceComponent;
 class SettingComponent;
+class SoundComponent;
 class UIComponent;
 class WebRequestComponent;
 
@@ -27,6 +28,7 @@ struct FrameworkOptions {
   std::filesystem::path dataDir;     // settings and saves
   std::filesystem::path contentDir;  // holds "Assets/GameMain/..."
   bool editorResourceMode = true;    // read the content unpacked
+  bool audioOutput = false;          // play through the sound device (headless runs stay silent)
 };
 
 class Framework {
@@ -49,6 +51,7 @@ class Framework {
   ResourceComponent& Resource() { return *resource_; }
   SettingComponent& Setting() { return *setting_; }
   UIComponent& UI() { return *ui_; }
+  SoundComponent& Sound() { return *sound_; }
   WebRequestComponent& WebRequest() { return *webRequest_; }
 
  private:
@@ -58,6 +61,7 @@ class Framework {
   std::unique_ptr<SettingComponent> setting_;
   std::unique_ptr<ResourceComponent> resource_;
   std::unique_ptr<UIComponent> ui_;
+  std::unique_ptr<SoundComponent> sound_;
   std::unique_ptr<ConfigComponent> config_;
   std::unique_ptr<DataNodeComponent> dataNode_;
   std::unique_ptr<DataTableComponent> dataTable_;

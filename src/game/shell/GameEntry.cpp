@@ -56,6 +56,7 @@ void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
   s_.setting = &framework.Setting();
   s_.webRequest = &framework.WebRequest();
   s_.ui = &framework.UI();
+  s_.sound = &framework.Sound();
 
   // The game's file formats.
   RegisterDataRowTypes(framework.DataTable());

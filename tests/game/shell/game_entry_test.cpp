@@ -52,7 +52,7 @@ TEST_F(GameEntryTest, BindsTheServicesThatExistAndLeavesTheOthersNull) {
   EXPECT_EQ(GameEntry::WebRequest(), &framework_->WebRequest());
   EXPECT_NE(GameEntry::Timer(), nullptr);
   EXPECT_EQ(GameEntry::UI(), &framework_->UI());
-  EXPECT_EQ(GameEntry::Sound(), nullptr);
+  EXPECT_EQ(GameEntry::Sound(), &framework_->Sound());
   EXPECT_NE(GameEntry::PersistentData(), nullptr);
   EXPECT_NE(GameEntry::DateTime(), nullptr);
   EXPECT_EQ(GameEntry::Guide(), nullptr);
