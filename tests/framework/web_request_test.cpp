@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Loopback.h"
+
 // The build passes the packaged server library's own flags (TLS support changes its types' layout).
 #include <httplib.h>
 
@@ -25,20 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A port on the loopback address that nothing listens on: bound by us for a moment, then let go.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
+using testsupport::ClosedPort;
 
 struct Answer {
   bool success = false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/shell/DateTimeComponent.h"
+#include "support/Loopback.h"
 
 // The build passes the packaged server library's own flags (TLS support changes its types' layout).
 #include <httplib.h>
@@ -37,20 +38,7 @@ constexpr std::int64_t kGoodStamp = 784887151;
 // 2026-01-01 00:00:00 UTC, the manual clock's calendar.
 constexpr std::int64_t kDeviceStamp = 1767225600;
 
-// A port on the loopback address that nothing listens on: bound for a moment, then let go.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
+using testsupport::ClosedPort;
 
 // How the server answers one request.
 enum class Reply { Good, BadDate, NoDate, ServerError, Slow };
