@@ -64,7 +64,12 @@ Color AsColor(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2], v.v[3]}; }
 
 }  // namespace
 
+TweenManager::TweenManager() {
+  if (!current_) current_ = this;
+}
+
 TweenManager::~TweenManager() {
+  if (current_ == this) current_ = nullptr;
   // Handles may outlive the manager. Emptying the tweens also breaks cycles of callbacks that hold
   // their own tween's handle.
   for (auto& n : tweens_) {

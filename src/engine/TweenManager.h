@@ -26,9 +26,12 @@ concept ColorWidget = std::derived_from<W, Object> && requires(W& w, Color c) {
 
 class TweenManager final : public FrameService {
  public:
-  TweenManager() = default;
+  // The first manager alive becomes the current one, which game code reaches through Current().
+  TweenManager();
   // Kills everything, silently; handles read inactive afterwards.
   ~TweenManager() override;
+  // The current manager; null when none exists.
+  static TweenManager* Current() { return current_; }
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
@@ -115,6 +118,7 @@ class TweenManager final : public FrameService {
   std::vector<std::shared_ptr<detail::TweenNode>> tweens_;  // top-level first, nested ones until compacted
   std::vector<std::shared_ptr<detail::TweenNode>> pool_;
   int updating_ = 0;
+  static inline TweenManager* current_ = nullptr;
 };
 
 }  // namespace eng

@@ -160,6 +160,27 @@ int ResourceComponent::LoadAsset(const std::string& path, int priority, LoadAsse
   return serial;
 }
 
+AssetPtr ResourceComponent::LoadAssetNow(const std::string& path) {
+  std::string reason;
+  if (!ResolveOrExplain(path, &reason)) {
+    eng::log::Warning("Asset path '{0}' is refused: {1}.", path, reason);
+    return nullptr;
+  }
+  if (!editorMode_ && !ready_) {
+    eng::log::Warning("Asset '{0}' is asked for before the resources are initialised.", path);
+    return nullptr;
+  }
+  if (auto hit = cache_.find(path); hit != cache_.end()) return hit->second;
+  Failure failure{};
+  AssetPtr asset = LoadFile(path, failure);
+  if (!asset) {
+    eng::log::Warning(failure.message);
+    return nullptr;
+  }
+  cache_[path] = asset;
+  return asset;
+}
+
 bool ResourceComponent::CancelLoad(int serial) {
   auto it = pendingPriority_.find(serial);
   if (it == pendingPriority_.end()) return false;

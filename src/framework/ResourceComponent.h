@@ -71,6 +71,9 @@ class ResourceComponent final : public eng::FrameService, public AssetLoader {
   // Asks for an asset; the answer comes from a later Tick, never inside this call. Success reports the
   // seconds from asking to answering. Answers the request's serial for CancelLoad.
   int LoadAsset(const std::string& path, int priority, LoadAssetCallbacks callbacks, void* userData = nullptr) override;
+  // The asset at once, from the cache or its file, for the little that must show before any load can
+  // answer (the loading screen). Null, logged, when it can not be had; the same refusals as LoadAsset.
+  AssetPtr LoadAssetNow(const std::string& path);
   // Drops a request that has not been answered; its callbacks are never called.
   bool CancelLoad(int serial);
   int PendingCount() const { return static_cast<int>(pending_.size()); }

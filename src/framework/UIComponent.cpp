@@ -29,6 +29,11 @@ UIComponent::UIComponent(eng::Scene& scene, EventComponent& events, ResourceComp
   // The canvas reference: 1080 units wide at the game's 9:16.
   root->rectTransform()->set_sizeDelta({1080, 1920});
   root_ = root;
+  // First child of the root and inactive: pooled forms neither draw nor update. Groups are moved to
+  // the end as they are added, so this stays below them.
+  eng::GameObject* pool = scene_.CreateObject("UI Form Pool", root, true);
+  pool->SetActive(false);
+  poolRoot_ = pool;
 }
 
 UIComponent::~UIComponent() { Shutdown(); }
@@ -176,13 +181,16 @@ void UIComponent::OnLoaded(int serialId, const AssetPtr& asset, float seconds) {
   loading_.erase(it);
   UIGroup* group = GetUIGroup(loading.groupName);
   std::string error;
-  UIFormLogic* form = group ? Build(asset, loading, *group, error) : nullptr;
+  UIFormLogic* form = group ? Reuse(loading, *group) : nullptr;
+  const bool reused = form != nullptr;
+  if (!form && group) form = Build(asset, loading, *group, error);
   if (!form) {
     Fail(serialId, loading, error.empty() ? "its group is gone" : error);
     return;
   }
   form->serialId_ = serialId;
   form->assetName_ = loading.assetName;
+  if (!reused) form->logicClass_ = loading.logicClass;
   form->group_ = group;
   form->pauseCoveredUIForm_ = loading.pauseCovered;
   form->available_ = true;
@@ -190,8 +198,10 @@ void UIComponent::OnLoaded(int serialId, const AssetPtr& asset, float seconds) {
   group->forms_.push_back(ref);
 
   // The form may close itself in any callback; each step checks that it is still there.
-  Call(*form, [&] { form->OnInit(loading.userData); });
-  if (!ref || !form->available_) return;
+  if (!reused) {
+    Call(*form, [&] { form->OnInit(loading.userData); });
+    if (!ref || !form->available_) return;
+  }
   Refresh(*group);
   if (!ref || !form->available_) return;
   Call(*form, [&] { form->OnOpen(loading.userData); });
@@ -281,7 +291,10 @@ void UIComponent::Close(UIFormLogic& form, bool isShutdown, void* userData, bool
     form.group_ = nullptr;
     form.paused_ = form.covered_ = false;
     form.depthInUIGroup_ = -1;
-    scene_.Destroy(form.gameObject());
+    if (isShutdown)
+      scene_.Destroy(form.gameObject());
+    else
+      Recycle(form);
   }
   if (isShutdown) return;  // nobody is left to hear it
   if (refresh && group) Refresh(*group);
@@ -320,8 +333,15 @@ void UIComponent::Refresh(UIGroup& group) {
   std::erase_if(group.forms_, [](const auto& r) { return !r || !r->available_; });
   // Callbacks below may open, close or move forms; they work on this copy and re-check each form.
   const std::vector<eng::Ref<UIFormLogic>> forms = group.forms_;
-  for (const auto& ref : forms)
-    if (ref) ref->transform()->SetAsLastSibling();
+  // Forms take their list order among the group's children; other children (a shared dim placed
+  // between forms) keep their place, so only forms out of order move.
+  int last = -1;
+  for (const auto& ref : forms) {
+    if (!ref) continue;
+    eng::Transform* t = ref->transform();
+    if (t->GetSiblingIndex() < last) t->SetSiblingIndex(last);  // just above the previous form, which moves down by one
+    last = t->GetSiblingIndex();
+  }
   for (size_t i = 0; i < forms.size(); ++i) {
     UIFormLogic* form = forms[i].Get();
     const int depth = static_cast<int>(i);
@@ -374,6 +394,60 @@ void UIComponent::Tick(const eng::Time& time) {
   }
 }
 
+UIFormLogic* UIComponent::Reuse(const Loading& loading, UIGroup& group) {
+  auto [first, last] = pool_.equal_range(loading.assetName);
+  for (auto it = first; it != last;) {
+    UIFormLogic* form = it->second.Get();
+    // An instance destroyed from outside while pooled is simply gone.
+    if (!form) {
+      it = pool_.erase(it);
+      continue;
+    }
+    // One made from a class name serves only openings that name the same class.
+    if (form->logicClass_ != loading.logicClass || !group.Object()) {
+      ++it;
+      continue;
+    }
+    pool_.erase(it);
+    form->transform()->SetParent(group.Object()->transform(), false);
+    form->gameObject()->SetActive(true);
+    return form;
+  }
+  return nullptr;
+}
+
+void UIComponent::Recycle(UIFormLogic& form) {
+  eng::GameObject* object = form.gameObject();
+  const eng::Ref<UIFormLogic> ref(&form);
+  if (!poolRoot_ || PooledInstanceCount(form.assetName_) >= kInstanceCapacity) {
+    scene_.Destroy(object);
+    return;
+  }
+  object->SetActive(false);
+  object->transform()->SetParent(poolRoot_->transform(), false);
+  pool_.emplace(form.assetName_, ref);
+  Call(form, [&] { form.OnRecycle(); });
+}
+
+int UIComponent::PooledInstanceCount(std::string_view assetName) const {
+  int count = 0;
+  auto [first, last] = pool_.equal_range(assetName);
+  for (auto it = first; it != last; ++it)
+    if (it->second) ++count;
+  return count;
+}
+
+void UIComponent::ReleasePooledInstances(std::string_view assetName) {
+  for (auto it = pool_.begin(); it != pool_.end();) {
+    if (!assetName.empty() && it->first != assetName) {
+      ++it;
+      continue;
+    }
+    if (UIFormLogic* form = it->second.Get()) scene_.Destroy(form->gameObject());
+    it = pool_.erase(it);
+  }
+}
+
 void UIComponent::Shutdown() {
   if (shutdown_) return;
   shutdown_ = true;
@@ -383,6 +457,7 @@ void UIComponent::Shutdown() {
   for (auto it = forms.rbegin(); it != forms.rend(); ++it)
     if (UIFormLogic* form = it->Get(); form && form->available_) Close(*form, true, nullptr, false);
   groups_.clear();
+  pool_.clear();
   if (eng::GameObject* root = root_.Get()) scene_.DestroyImmediate(root);
 }
 

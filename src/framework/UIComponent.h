@@ -17,8 +17,10 @@
 // A form being hidden gets OnCover before OnPause; one coming back gets OnResume before OnReveal.
 // Paused forms get no OnUpdate. Other groups are never affected.
 //
-// Closing: OnClose, the group re-decided, the object destroyed (at the end of the frame) and a
+// Closing: OnClose, the group re-decided, the instance deactivated into a pool (OnRecycle) and a
 // CloseUIFormComplete event. Closing a form that is still loading cancels it: no event follows.
+// Opening an asset with a pooled instance reuses it (no second OnInit); the open still arrives on a
+// later frame, like every other. Each asset keeps at most kInstanceCapacity instances pooled.
 
 #include <map>
 #include <memory>
@@ -82,6 +84,11 @@ class UIComponent final : public eng::FrameService {
   bool RefocusUIForm(int serialId, void* userData = nullptr);
   bool RefocusUIForm(UIFormLogic* form, void* userData = nullptr);
 
+  static constexpr int kInstanceCapacity = 4;
+  int PooledInstanceCount(std::string_view assetName) const;
+  // Destroys the pooled instances (every asset's when empty).
+  void ReleasePooledInstances(std::string_view assetName = {});
+
   // Closes every form with isShutdown, cancels the loads and destroys the UI root. Later calls do nothing.
   void Shutdown();
 
@@ -117,7 +124,13 @@ class UIComponent final : public eng::FrameService {
   eng::Scene& scene_;
   EventComponent& events_;
   ResourceComponent& resources_;
+  // Takes a pooled instance of the asset into `group`, or null.
+  UIFormLogic* Reuse(const Loading& loading, UIGroup& group);
+  void Recycle(UIFormLogic& form);
+
   eng::Ref<eng::GameObject> root_;
+  eng::Ref<eng::GameObject> poolRoot_;  // inactive holder of closed instances
+  std::multimap<std::string, eng::Ref<UIFormLogic>, std::less<>> pool_;
   std::vector<std::unique_ptr<UIGroup>> groups_;  // ascending depth, ties in adding order
   std::map<int, Loading> loading_;
   int nextSerial_ = 1;

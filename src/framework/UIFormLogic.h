@@ -29,7 +29,11 @@ class UIFormLogic : public eng::Behaviour {
 
  protected:
   friend class UIComponent;
+  // Once per instance; a closed form's instance is kept and reused by the next opening of its asset,
+  // which gets OnOpen again but not OnInit.
   virtual void OnInit(void* /*userData*/) {}
+  // The closed instance has gone back to the manager's pool.
+  virtual void OnRecycle() {}
   virtual void OnOpen(void* /*userData*/) {}
   // isShutdown: the whole form manager is going away, not just this form.
   virtual void OnClose(bool /*isShutdown*/, void* /*userData*/) {}
@@ -44,6 +48,7 @@ class UIFormLogic : public eng::Behaviour {
  private:
   int serialId_ = 0;
   std::string assetName_;
+  std::string logicClass_;    // the class name it was opened with (pooled instances match on it)
   UIGroup* group_ = nullptr;  // cleared on close; groups live as long as the manager, which closes every form
   bool pauseCoveredUIForm_ = false;
   bool available_ = false;

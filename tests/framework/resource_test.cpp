@@ -405,3 +405,27 @@ TEST_F(ResourceTest, CallbacksGetTheirUserDataAndAThrowDoesNotStopTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourceTest, LoadAssetNowAnswersAtOnceAndSharesTheCache) {
+  Put("Assets/GameMain/UI/Screen.prefab", R"({"name": "Screen"})");
+  const AssetPtr now = resources_.LoadAssetNow("Assets/GameMain/UI/Screen.prefab");
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(now->Json(), nullptr);
+  EXPECT_EQ((*now->Json())["name"], "Screen");
+  // A later asynchronous load is served the same asset from the cache.
+  EXPECT_EQ(LoadNow("Assets/GameMain/UI/Screen.prefab").asset, now);
+
+  LogCapture log;
+  EXPECT_EQ(resources_.LoadAssetNow("Assets/GameMain/UI/Missing.prefab"), nullptr);
+  EXPECT_EQ(resources_.LoadAssetNow("../outside.txt"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 2);
+
+  // Package mode before the resources are indexed refuses, as asynchronous loads do.
+  resources_.SetEditorMode(false);
+  resources_.UnloadAsset("Assets/GameMain/UI/Screen.prefab");
+  EXPECT_EQ(resources_.LoadAssetNow("Assets/GameMain/UI/Screen.prefab"), nullptr);
+}
+
+}  // namespace

@@ -366,8 +366,9 @@ TEST_F(UIFormTest, GroupsAndTheirFormsAreOrderedByDepth) {
   EXPECT_FALSE(ui_.AddUIGroup("Main", 0));
   EXPECT_FALSE(ui_.AddUIGroup("", 0));
   EXPECT_EQ(log.Count(eng::LogLevel::Warning, ""), 2);
-  EXPECT_EQ(ChildNames(ui_.Root()), (Lines{"UI Group - Bottom", "UI Group - Main", "UI Group - AlsoMain",
-                                           "UI Group - Popup", "UI Group - Top"}));
+  // The pool of closed instances stays below every group.
+  EXPECT_EQ(ChildNames(ui_.Root()), (Lines{"UI Form Pool", "UI Group - Bottom", "UI Group - Main",
+                                           "UI Group - AlsoMain", "UI Group - Popup", "UI Group - Top"}));
   EXPECT_EQ(ui_.GetUIGroup("Top")->Depth(), 100);
   EXPECT_FALSE(ui_.HasUIGroup("Nope"));
 
@@ -417,3 +418,36 @@ TEST_F(UIFormTest, CloseAllClosesEveryLoadedFormWithoutRevealingAnyAndShutdownCl
 }
 
 }  // namespace
+
+TEST_F(UIFormTest, AClosedInstanceIsReusedWithoutASecondInitAndThePoolIsBounded) {
+  RecordingForm* first = OpenNow("A");
+  ASSERT_NE(first, nullptr);
+  const eng::Ref<RecordingForm> firstRef(first);
+  ASSERT_TRUE(ui_.CloseUIForm(first));
+  Frame();
+  ASSERT_TRUE(firstRef);  // kept, not destroyed
+  EXPECT_FALSE(first->gameObject()->activeInHierarchy());
+  EXPECT_EQ(ui_.PooledInstanceCount(FormPath("A")), 1);
+  EXPECT_EQ(ui_.GetUIGroup("Main")->Object()->transform()->childCount(), 0);
+
+  journal.clear();
+  opened_.clear();
+  const int serial = Open("A");
+  EXPECT_TRUE(opened_.empty());  // the reuse still arrives on a later frame
+  Frame();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(ui_.GetUIForm(serial), first);
+  EXPECT_TRUE(first->gameObject()->activeInHierarchy());
+  EXPECT_EQ(journal, (Lines{"A.Depth(10,0)", "A.Open"}));
+  EXPECT_EQ(ui_.PooledInstanceCount(FormPath("A")), 0);
+
+  // More closed instances than the capacity: the extra ones are destroyed.
+  std::vector<int> serials;
+  for (int i = 0; i < fw::UIComponent::kInstanceCapacity + 2; ++i) serials.push_back(Open("B", false, "Main", true));
+  Frame();
+  for (int s : serials) EXPECT_TRUE(ui_.CloseUIForm(s));
+  Frame();
+  EXPECT_EQ(ui_.PooledInstanceCount(FormPath("B")), fw::UIComponent::kInstanceCapacity);
+  ui_.ReleasePooledInstances(FormPath("B"));
+  EXPECT_EQ(ui_.PooledInstanceCount(FormPath("B")), 0);
+}

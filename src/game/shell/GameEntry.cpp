@@ -8,6 +8,8 @@
 #include "framework/Framework.h"
 #include "framework/LocalizationComponent.h"
 #include "framework/ServiceOrder.h"
+#include "framework/SoundComponent.h"
+#include "framework/UIComponent.h"
 #include "game/data/ConfigFileReader.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/DataTableReader.h"
@@ -16,9 +18,11 @@
 #include "game/progress/PersistentDataComponent.h"
 #include "game/services/TrackHelper.h"
 #include "game/shell/BuiltinDataComponent.h"
+#include "game/shell/Constant.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/TimerComponent.h"
 #include "game/ui_base/AssetUtility.h"
+#include "game/ui_base/UIExtension.h"
 
 namespace ashgrave {
 
@@ -63,6 +67,20 @@ void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
   framework.DataTable().SetRowSplitter(SplitDataTableAsset);
   ConfigFileReader::Install(framework.Config());
   DictionaryReader::Install(framework.Localization());
+
+  // The form groups of the scene, bottom to top; the form table names them.
+  int depth = 0;
+  for (const char* group : {"Default", "Popup", "AboveTitle", "Guide", "Top"}) {
+    if (!framework.UI().HasUIGroup(group)) framework.UI().AddUIGroup(group, depth);
+    ++depth;
+  }
+
+  // The game's sound groups; music keeps two voices so that one track fades out while the next fades in.
+  fw::SoundComponent& sound = framework.Sound();
+  if (!sound.HasSoundGroup(std::string(Constant::Sound::SoundGroupMusic)))
+    sound.AddSoundGroup(std::string(Constant::Sound::SoundGroupMusic), false, false, 1, 2);
+  if (!sound.HasSoundGroup(std::string(Constant::Sound::SoundGroupSound)))
+    sound.AddSoundGroup(std::string(Constant::Sound::SoundGroupSound), false, false, 1, 16);
 }
 
 void GameEntry::InitCustomComponents(const SceneSettings& settings) {
@@ -90,6 +108,7 @@ void GameEntry::Shutdown() {
   if (s_.resource) AssetUtility::ClearCommonAsset(*s_.resource);
   // Nothing read from one run's configuration carries over into the next.
   ConfigHelper::ResetCache();
+  UIExtension::Reset();
   TrackHelper::ResetRun();
   RemoteConfigHelper::CurrentState().Reset();
   if (s_.engine && g_owned.timer) s_.engine->RemoveService(g_owned.timer.get());

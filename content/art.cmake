@@ -1,0 +1,1 @@
+# Art (appends to content_outputs).

@@ -1,0 +1,1 @@
+# Sounds and music (appends to content_outputs).
