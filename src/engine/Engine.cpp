@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 
 namespace eng {
@@ -34,6 +35,8 @@ Engine::Engine(Clock* clock, Random* random)
   startMs_ = clock_->SteadyMs();
   g_current = this;
   scene_ = std::make_unique<Scene>();
+  physics2D_ = std::make_unique<PhysicsWorld2D>(*scene_);
+  AddService(FramePhase::Physics, 0, physics2D_.get());
   for (FramePhase phase : {FramePhase::Update, FramePhase::LateUpdate, FramePhase::EndOfFrame}) {
     scenePasses_.push_back(std::make_unique<ScenePass>(*scene_, phase));
     AddService(phase, 0, scenePasses_.back().get());

@@ -19,6 +19,7 @@
 namespace eng {
 
 class Scene;
+class PhysicsWorld2D;
 
 enum class FramePhase { Input = 0, Physics, Update, Services, LateUpdate, Draw, EndOfFrame };
 
@@ -42,6 +43,8 @@ class Engine {
   static Engine* Current();
 
   Scene& GetScene() { return *scene_; }
+  // The scene's 2D physics; it steps in the Physics phase.
+  PhysicsWorld2D& GetPhysics2D() { return *physics2D_; }
   const Time& GetTime() const { return time_; }
   void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   Clock& GetClock() { return *clock_; }
@@ -96,6 +99,8 @@ class Engine {
   std::uint64_t nextSequence_ = 0;
   bool quit_ = false;
   Engine* previous_;
+  // Declared before the scene so that it outlives the scene's colliders.
+  std::unique_ptr<PhysicsWorld2D> physics2D_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<FrameService>> scenePasses_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/BatchedGraphic.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
@@ -53,6 +54,24 @@ void CollectWorldSprites(GameObject* object, std::vector<SpriteRenderer*>& out) 
     if (s->enabled()) out.push_back(s);
   Transform* t = object->transform();
   for (int i = 0; i < t->childCount(); ++i) CollectWorldSprites(t->GetChild(i)->gameObject(), out);
+}
+
+struct WorldItem {
+  int order;
+  SpriteRenderer* sprite;
+  BatchedGraphic* batched;
+};
+
+void CollectWorldItems(GameObject* object, std::vector<WorldItem>& out) {
+  if (!object->activeSelf()) return;
+  for (const Canvas* c : object->GetComponents<Canvas>())
+    if (c->enabled()) return;
+  for (SpriteRenderer* s : object->GetComponents<SpriteRenderer>())
+    if (s->enabled()) out.push_back({s->sortingOrder, s, nullptr});
+  for (BatchedGraphic* g : object->GetComponents<BatchedGraphic>())
+    if (g->enabled()) out.push_back({g->sortingOrder, nullptr, g});
+  Transform* t = object->transform();
+  for (int i = 0; i < t->childCount(); ++i) CollectWorldItems(t->GetChild(i)->gameObject(), out);
 }
 
 SDL_Color ToSdl(Color c, float alpha) {
@@ -126,17 +145,31 @@ void Renderer::Draw() {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(r, &clip);
   if (camera) {
-    for (SpriteRenderer* sprite : WorldSpritesInDrawOrder(scene_)) {
-      Engine::Guard(sprite->name(), [&] {
-        UiMesh mesh;
-        sprite->PopulateMesh(mesh);
-        const Transform* t = sprite->transform();
+    std::vector<WorldItem> items;
+    for (int i = 0; i < scene_.rootCount(); ++i) CollectWorldItems(scene_.GetRoot(i), items);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    std::vector<MeshBatch> batches;
+    for (const WorldItem& item : items) {
+      Component* owner = item.sprite ? static_cast<Component*>(item.sprite) : item.batched;
+      Engine::Guard(owner->name(), [&] {
+        const Transform* t = owner->transform();
         auto toPixel = [&](Vector2 local) {
           return camera->WorldToScreenPoint(t->TransformPoint(Vector3(local))).xy();
         };
         const Vector2 o = toPixel({0, 0});
-        DrawMesh(mesh, sprite->sprite ? sprite->sprite->texture.get() : nullptr, 0, 1, o, toPixel({1, 0}) - o,
-                 toPixel({0, 1}) - o);
+        const Vector2 ex = toPixel({1, 0}) - o;
+        const Vector2 ey = toPixel({0, 1}) - o;
+        if (item.sprite) {
+          UiMesh mesh;
+          item.sprite->PopulateMesh(mesh);
+          DrawMesh(mesh, item.sprite->sprite ? item.sprite->sprite->texture.get() : nullptr, 0, 1, o, ex, ey);
+          return;
+        }
+        if (item.batched->color().a <= 0) return;
+        batches.clear();
+        item.batched->PopulateBatches(batches);
+        for (const MeshBatch& b : batches) DrawMesh(b.mesh, b.texture, 0, 1, o, ex, ey);
       });
     }
   }
@@ -144,10 +177,15 @@ void Renderer::Draw() {
     Engine::Guard(g.name(), [&] { DrawGraphic(g, c, alpha, box); });
   });
   SDL_RenderSetClipRect(r, nullptr);
+  if (overlay_) Engine::Guard("Renderer overlay", [&] { overlay_(*window_); });
 }
 
 void Renderer::DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const Letterbox& box) {
   if (alpha <= 0 || graphic.color().a <= 0) return;
+  if (auto* batched = dynamic_cast<BatchedGraphic*>(&graphic)) {
+    DrawBatched(*batched, canvas, alpha, box);
+    return;
+  }
   UiMesh mesh;
   graphic.PopulateMesh(mesh);
   if (auto* gradient = graphic.gameObject()->GetComponent<Gradient>(); gradient && gradient->enabled())
@@ -167,6 +205,78 @@ void Renderer::DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const 
   DrawMesh(mesh, graphic.mainTexture(), graphic.gray(), alpha, o, ex, ey);
 }
 
+void Renderer::DrawBatched(BatchedGraphic& graphic, Canvas& canvas, float alpha, const Letterbox& box) {
+  std::vector<MeshBatch> batches;
+  graphic.PopulateBatches(batches);
+  if (batches.empty()) return;
+  const Transform* t = graphic.transform();
+  auto toPixel = [&](Vector2 local) {
+    const Vector2 world = t->TransformPoint(Vector3(local)).xy();
+    return box.ReferenceToWindow(canvas.WorldToReference(world));
+  };
+  const Vector2 o = toPixel({0, 0});
+  const Vector2 ex = toPixel({1, 0}) - o;
+  const Vector2 ey = toPixel({0, 1}) - o;
+  for (const MeshBatch& b : batches) DrawMesh(b.mesh, b.texture, 0, alpha, o, ex, ey);
+}
+
+namespace {
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  auto mid = [](float x, float y) { return (x + y) * 0.5f; };
+  auto midByte = [](Uint8 x, Uint8 y) {
+    return static_cast<Uint8>((static_cast<int>(x) + static_cast<int>(y) + 1) / 2);
+  };
+  return {{mid(a.position.x, b.position.x), mid(a.position.y, b.position.y)},
+          {midByte(a.color.r, b.color.r), midByte(a.color.g, b.color.g), midByte(a.color.b, b.color.b),
+           midByte(a.color.a, b.color.a)},
+          {mid(a.tex_coord.x, b.tex_coord.x), mid(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+float LongestEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  auto extent = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+    return std::max(std::abs(p.position.x - q.position.x), std::abs(p.position.y - q.position.y));
+  };
+  return std::max({extent(a, b), extent(b, c), extent(c, a)});
+}
+
+// Splits a triangle into four until its edges are short enough; texture coordinates and colours are
+// affine over a triangle, so the halves show exactly what the whole would.
+void Subdivide(std::vector<SDL_Vertex>& vertices, std::vector<int>& out, int a, int b, int c, int depth) {
+  constexpr float kLongestTexturedEdge = 256;
+  if (depth >= 6 || LongestEdge(vertices[a], vertices[b], vertices[c]) <= kLongestTexturedEdge) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  const int ab = static_cast<int>(vertices.size());
+  vertices.push_back(Midpoint(vertices[a], vertices[b]));
+  vertices.push_back(Midpoint(vertices[b], vertices[c]));
+  vertices.push_back(Midpoint(vertices[c], vertices[a]));
+  const int bc = ab + 1, ca = ab + 2;
+  Subdivide(vertices, out, a, ab, ca, depth + 1);
+  Subdivide(vertices, out, ab, b, bc, depth + 1);
+  Subdivide(vertices, out, ca, bc, c, depth + 1);
+  Subdivide(vertices, out, ab, bc, ca, depth + 1);
+}
+
+// SDL's software rasteriser overflows on textured triangles that span much of a large target (a
+// full-screen background crashes it), so long triangles are cut into smaller ones first.
+void RenderTextured(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex> vertices,
+                    const std::vector<int>& meshIndices, std::vector<int>& indices) {
+  indices.clear();
+  for (size_t i = 0; i + 2 < meshIndices.size(); i += 3) {
+    const int a = meshIndices[i], b = meshIndices[i + 1], c = meshIndices[i + 2];
+    const int n = static_cast<int>(vertices.size());
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+    Subdivide(vertices, indices, a, b, c, 0);
+  }
+  if (indices.empty()) return;
+  SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+}  // namespace
+
 void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, float alpha, Vector2 o, Vector2 ex,
                         Vector2 ey) {
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
@@ -185,24 +295,24 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
     }
   };
   SDL_Renderer* r = window_->renderer();
-  const int count = static_cast<int>(vertices.size());
-  const int indexCount = static_cast<int>(mesh.indices.size());
   if (!texture) {
     fill(alpha, gray > 0);
-    SDL_RenderGeometry(r, nullptr, vertices.data(), count, mesh.indices.data(), indexCount);
+    SDL_RenderGeometry(r, nullptr, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
+                       static_cast<int>(mesh.indices.size()));
     return;
   }
   // Grey is the colour texture crossfaded into its grey copy.
+  std::vector<int> indices;
   if (gray < 1) {
     if (SDL_Texture* colour = texture->ForWindow(*window_, false)) {
       fill(alpha, false);
-      SDL_RenderGeometry(r, colour, vertices.data(), count, mesh.indices.data(), indexCount);
+      RenderTextured(r, colour, vertices, mesh.indices, indices);
     }
   }
   if (gray > 0) {
     if (SDL_Texture* grey = texture->ForWindow(*window_, true)) {
       fill(alpha * gray, false);
-      SDL_RenderGeometry(r, grey, vertices.data(), count, mesh.indices.data(), indexCount);
+      RenderTextured(r, grey, vertices, mesh.indices, indices);
     }
   }
 }

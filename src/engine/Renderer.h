@@ -2,7 +2,8 @@
 // Draws the scene once per frame, in the Draw phase: world sprites first, through the main camera
 // (whose viewport it sets to the letterbox), then every canvas by sorting order and scene order,
 // each tree depth first, each enabled graphic of an active object, faded by the CanvasGroups above
-// it. Without a window (headless) it draws nothing.
+// it. Without a window (headless) it draws nothing. Batched graphics (particles, skeletons, lines)
+// outside canvases are drawn in the world pass with the sprites.
 
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@ namespace eng {
 class Scene;
 class Canvas;
 class Graphic;
+class BatchedGraphic;
 class SpriteRenderer;
 struct UiMesh;
 class Texture;
@@ -37,6 +39,9 @@ class Renderer final : public FrameService {
   std::string_view ServiceName() const override { return "Renderer"; }
   // Draws the frame without presenting (screenshots, tests).
   void Draw();
+  // Drawn last, over everything, in window pixels (the debugger overlay); empty for none.
+  using Overlay = std::function<void(Window& window)>;
+  void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
   // A window pixel in canvas reference units (lower-left origin, y up); absent without a window
   // or on the bars.
@@ -50,11 +55,13 @@ class Renderer final : public FrameService {
   static void ForEachGraphic(Scene& scene, const GraphicVisitor& visit);
   // The graphics a pointer at a reference point hits, top-most first (see Graphic::Raycast).
   static std::vector<Graphic*> RaycastAll(Scene& scene, Vector2 referencePoint);
-  // Enabled sprites of active world objects (outside canvases), in drawing order.
+  // Enabled sprites of active world objects (outside canvases), in drawing order; the world pass
+  // draws batched graphics outside canvases among them by the same sorting order.
   static std::vector<SpriteRenderer*> WorldSpritesInDrawOrder(Scene& scene);
 
  private:
   void DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const Letterbox& box);
+  void DrawBatched(BatchedGraphic& graphic, Canvas& canvas, float alpha, const Letterbox& box);
   // Local positions map to pixels as origin + x * ex + y * ey.
   void DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, float alpha, Vector2 origin, Vector2 ex,
                 Vector2 ey);
@@ -62,6 +69,7 @@ class Renderer final : public FrameService {
   Scene& scene_;
   Window* window_;
   Color clearColor_ = Color::Black();
+  Overlay overlay_;
 };
 
 }  // namespace eng

@@ -122,6 +122,14 @@ int Window::height() const {
   return h;
 }
 
+bool Window::OfferEvent(const SDL_Event& event) const {
+  if (!eventHook_ || event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT) {
+    if (eventHook_) eventHook_(event);  // the hook still learns of focus and size changes
+    return false;
+  }
+  return eventHook_(event);
+}
+
 void Window::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
 }

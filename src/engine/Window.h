@@ -3,6 +3,7 @@
 // tests and --screenshot save as PNG. The layout is 1080 x 1920 reference units, shown letterboxed
 // at 9:16 in whatever size the window has.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace eng {
 
@@ -72,6 +74,13 @@ class Window {
 
   // Shows the drawn frame (a window); offscreen the surface already holds it.
   void Present();
+  // Something that sees the window's events before the game does (the debugger overlay). The app's
+  // event pump offers each event; true means the hook used it and the game should not see it.
+  // Quitting and window events always reach the game.
+  using EventHook = std::function<bool(const SDL_Event& event)>;
+  void SetEventHook(EventHook hook) { eventHook_ = std::move(hook); }
+  bool OfferEvent(const SDL_Event& event) const;
+
   // Writes the current frame as PNG; false, logged, when it can not.
   bool SaveScreenshot(const std::string& path) const;
   // The current frame's pixels into `rgba`, RGBA bytes row by row from the top; answers the size, absent on failure.
@@ -83,6 +92,7 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   bool ownsVideo_ = false;
+  EventHook eventHook_;
   std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 

@@ -4,6 +4,8 @@
 #include "framework/ConfigComponent.h"
 #include "framework/DataNodeComponent.h"
 #include "framework/DataTableComponent.h"
+#include "framework/DebuggerComponent.h"
+#include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/FsmComponent.h"
 #include "framework/LocalizationComponent.h"
@@ -31,6 +33,7 @@ Framework::Framework(eng::Engine& engine, const FrameworkOptions& options) : eng
   resource_->SetEditorMode(options.editorResourceMode);
   RegisterSpriteDecoder(*resource_);
   ui_ = std::make_unique<UIComponent>(engine.GetScene(), *event_, *resource_);
+  entity_ = std::make_unique<EntityComponent>(engine.GetScene(), *event_, *resource_);
   sound_ = std::make_unique<SoundComponent>(
       *resource_, options.audioOutput ? std::make_unique<OpenALAudio>() : std::unique_ptr<AudioBackend>());
   config_ = std::make_unique<ConfigComponent>(*event_, *resource_);
@@ -41,15 +44,18 @@ Framework::Framework(eng::Engine& engine, const FrameworkOptions& options) : eng
   objectPool_ = std::make_unique<ObjectPoolComponent>();
   procedure_ = std::make_unique<ProcedureComponent>();
   webRequest_ = std::make_unique<WebRequestComponent>(*event_);
+  debugger_ = std::make_unique<DebuggerComponent>();
 
   using eng::FramePhase;
   engine.AddService(FramePhase::Services, ServiceOrder::Resource, resource_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Procedure, procedure_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Fsm, fsm_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::UI, ui_.get());
+  engine.AddService(FramePhase::Services, ServiceOrder::Entity, entity_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Sound, sound_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::Event, event_.get());
   engine.AddService(FramePhase::Services, ServiceOrder::WebRequest, webRequest_.get());
+  engine.AddService(FramePhase::Services, ServiceOrder::Debugger, debugger_.get());
 }
 
 Framework::~Framework() {
@@ -60,11 +66,14 @@ Framework::~Framework() {
        {static_cast<eng::FrameService*>(resource_.get()), static_cast<eng::FrameService*>(procedure_.get()),
         static_cast<eng::FrameService*>(fsm_.get()), static_cast<eng::FrameService*>(event_.get()),
         static_cast<eng::FrameService*>(webRequest_.get()), static_cast<eng::FrameService*>(ui_.get()),
-        static_cast<eng::FrameService*>(sound_.get())})
+        static_cast<eng::FrameService*>(entity_.get()), static_cast<eng::FrameService*>(sound_.get()),
+        static_cast<eng::FrameService*>(debugger_.get())})
     engine_.RemoveService(s);
   webRequest_->Shutdown();
+  debugger_->DetachWindow();
   // Forms close while the resource manager can still cancel their pending loads.
   ui_->Shutdown();
+  entity_->Shutdown();
   sound_.reset();
   resource_.reset();
   event_->Shutdown();

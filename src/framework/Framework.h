@@ -13,6 +13,8 @@ class BaseComponent;
 class ConfigComponent;
 class DataNodeComponent;
 class DataTableComponent;
+class DebuggerComponent;
+class EntityComponent;
 class EventComponent;
 class FsmComponent;
 class LocalizationComponent;
@@ -43,6 +45,8 @@ class Framework {
   ConfigComponent& Config() { return *config_; }
   DataNodeComponent& DataNode() { return *dataNode_; }
   DataTableComponent& DataTable() { return *dataTable_; }
+  DebuggerComponent& Debugger() { return *debugger_; }
+  EntityComponent& Entity() { return *entity_; }
   EventComponent& Event() { return *event_; }
   FsmComponent& Fsm() { return *fsm_; }
   LocalizationComponent& Localization() { return *localization_; }
@@ -61,6 +65,8 @@ class Framework {
   std::unique_ptr<SettingComponent> setting_;
   std::unique_ptr<ResourceComponent> resource_;
   std::unique_ptr<UIComponent> ui_;
+  std::unique_ptr<EntityComponent> entity_;
+  std::unique_ptr<DebuggerComponent> debugger_;
   std::unique_ptr<SoundComponent> sound_;
   std::unique_ptr<ConfigComponent> config_;
   std::unique_ptr<DataNodeComponent> dataNode_;

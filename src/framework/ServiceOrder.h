@@ -13,4 +13,5 @@ inline constexpr int Event = 500;
 inline constexpr int Tween = 600;
 inline constexpr int WebRequest = 700;
 inline constexpr int Sound = 800;
+inline constexpr int Debugger = 900;
 }  // namespace fw::ServiceOrder

@@ -1,0 +1,825 @@
+#include "engine/Physics2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/ClassRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "engine/Transform.h"
+
+namespace eng {
+
+ENG_REGISTER_CLASS(eng::Component, "BoxCollider2D", BoxCollider2D);
+ENG_REGISTER_CLASS(eng::Component, "CircleCollider2D", CircleCollider2D);
+ENG_REGISTER_CLASS(eng::Component, "PolygonCollider2D", PolygonCollider2D);
+ENG_REGISTER_CLASS(eng::Component, "Rigidbody2D", Rigidbody2D);
+
+namespace {
+
+constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.0f;
+// Shapes smaller than this (in square units) are too thin for Box2D and are left out.
+constexpr float kMinArea = 1e-6f;
+// Relative change of a collider's object-to-body map that rebuilds its shape; smaller ones are rounding.
+constexpr float kShapeTolerance = 1e-4f;
+// Rays are cut to this length so that an endless one stays finite for Box2D.
+constexpr float kLongestRay = 1e5f;
+
+std::vector<PhysicsWorld2D*>& Worlds() {
+  static std::vector<PhysicsWorld2D*> worlds;
+  return worlds;
+}
+
+Collider2D* ColliderOf(const b2Fixture* fixture) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+float SignedArea(const std::vector<Vector2>& p) {
+  float area = 0;
+  for (size_t i = 0; i < p.size(); ++i) area += Cross(p[i], p[(i + 1) % p.size()]);
+  return area * 0.5f;
+}
+
+// Collects the fixtures whose bounds meet the box.
+class AabbQuery final : public b2QueryCallback {
+ public:
+  std::vector<b2Fixture*> found;
+  bool ReportFixture(b2Fixture* fixture) override {
+    found.push_back(fixture);
+    return true;
+  }
+};
+
+class RayQuery final : public b2RayCastCallback {
+ public:
+  struct Hit {
+    b2Fixture* fixture;
+    b2Vec2 point;
+    b2Vec2 normal;
+    float fraction;
+  };
+  std::vector<Hit> hits;
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    hits.push_back({fixture, point, normal, fraction});
+    return 1;  // every hit along the whole ray
+  }
+};
+
+bool ShapesOverlap(const b2Fixture* a, const b2Fixture* b) {
+  return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
+}
+
+}  // namespace
+
+// Box2D resolves solid contacts only; trigger contacts are found by the world itself.
+class ContactFilter2D final : public b2ContactFilter {
+ public:
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return !a->IsSensor() && !b->IsSensor() && b2ContactFilter::ShouldCollide(a, b);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------- world
+
+PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
+    : scene_(scene),
+      world_(std::make_unique<b2World>(b2Vec2(kDefaultGravity.x, kDefaultGravity.y))),
+      filter_(std::make_unique<ContactFilter2D>()) {
+  world_->SetContactFilter(filter_.get());
+  Worlds().push_back(this);
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+  // The scene normally switches everything off first; whatever is left forgets its Box2D parts,
+  // which go with the Box2D world.
+  for (Collider2D* c : colliders_) {
+    c->world_ = nullptr;
+    c->attached_ = nullptr;
+    c->ownBody_ = nullptr;
+    c->fixtures_.clear();
+  }
+  for (Rigidbody2D* rb : rigidbodies_) {
+    rb->world_ = nullptr;
+    rb->body_ = nullptr;
+    rb->colliders_.clear();
+  }
+  std::erase(Worlds(), this);
+}
+
+PhysicsWorld2D* PhysicsWorld2D::Of(const Scene& scene) {
+  for (PhysicsWorld2D* world : Worlds())
+    if (&world->scene_ == &scene) return world;
+  return nullptr;
+}
+
+void PhysicsWorld2D::set_fixedStep(float seconds) {
+  if (seconds > 0 && std::isfinite(seconds)) fixedStep_ = seconds;
+}
+
+void PhysicsWorld2D::set_gravity(Vector2 gravity) {
+  gravity_ = gravity;
+  world_->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
+
+void PhysicsWorld2D::Tick(const Time& time) {
+  accumulator_ += time.deltaTime;
+  int steps = 0;
+  // The small slack keeps sums of frame times that equal a step (0.01 + 0.01) from falling short.
+  while (accumulator_ + 1e-7 >= fixedStep_ && steps < kMaxStepsPerFrame) {
+    accumulator_ -= fixedStep_;
+    ++steps;
+    Step();
+  }
+  // After a long stall the physics falls behind instead of spending many steps catching up.
+  if (steps == kMaxStepsPerFrame) accumulator_ = 0;
+  if (accumulator_ < 0) accumulator_ = 0;
+}
+
+void PhysicsWorld2D::Step() {
+  SyncTransforms();
+  world_->Step(fixedStep_, 8, 3);
+  ++stepCount_;
+  // Moved bodies write their pose back to their objects.
+  for (Rigidbody2D* rb : rigidbodies_) {
+    if (!rb->body_ || rb->type_ == RigidbodyType2D::Static) continue;
+    const b2Vec2 p = rb->body_->GetPosition();
+    const float angle = rb->body_->GetAngle();
+    const bool moved = p.x != rb->lastPosition_.x || p.y != rb->lastPosition_.y;
+    const bool turned = angle != rb->lastAngle_ * kRadiansPerDegree;
+    if (!moved && !turned) continue;
+    Transform* t = rb->transform();
+    if (moved) t->set_position({p.x, p.y, t->position().z});
+    if (turned) t->set_rotation(angle / kRadiansPerDegree);
+    // What the transform now reads, so that the next sync does not see a move of its own rounding.
+    rb->lastPosition_ = t->position().xy();
+    rb->lastAngle_ = t->rotation();
+    const b2Vec2 readBack(rb->lastPosition_.x, rb->lastPosition_.y);
+    if (readBack.x != p.x || readBack.y != p.y || rb->lastAngle_ * kRadiansPerDegree != angle)
+      rb->body_->SetTransform(readBack, rb->lastAngle_ * kRadiansPerDegree);
+  }
+  FindTriggerPairs();
+  Dispatch();
+}
+
+namespace {
+
+// Teleports a body whose transform moved since the body last took (or gave) its pose.
+void FollowTransform(b2Body* body, const Transform& t, Vector2& lastPosition, float& lastAngle) {
+  const Vector2 position = t.position().xy();
+  const float angle = t.rotation();
+  if (position == lastPosition && angle == lastAngle) return;
+  lastPosition = position;
+  lastAngle = angle;
+  body->SetTransform(b2Vec2(position.x, position.y), angle * kRadiansPerDegree);
+}
+
+// The map from the collider's own space to its body's space, as the images of the origin and the two
+// unit axes: {ox, oy, xx, xy, yx, yy}.
+void ShapeMap(const Collider2D& collider, const Transform& bodyTransform, float out[6]) {
+  const Transform& t = *collider.transform();
+  if (&t == &bodyTransform) {
+    const Vector3 s = t.lossyScale();
+    const float m[6] = {0, 0, s.x, 0, 0, s.y};
+    std::copy(m, m + 6, out);
+    return;
+  }
+  const Vector2 bodyPosition = bodyTransform.position().xy();
+  const float a = -bodyTransform.rotation() * kRadiansPerDegree;
+  const float cs = std::cos(a);
+  const float sn = std::sin(a);
+  auto toBody = [&](Vector3 world) {
+    const Vector2 d = world.xy() - bodyPosition;
+    return Vector2{cs * d.x - sn * d.y, sn * d.x + cs * d.y};
+  };
+  const Vector2 o = toBody(t.TransformPoint({0, 0, 0}));
+  const Vector2 ex = toBody(t.TransformPoint({1, 0, 0})) - o;
+  const Vector2 ey = toBody(t.TransformPoint({0, 1, 0})) - o;
+  const float m[6] = {o.x, o.y, ex.x, ex.y, ey.x, ey.y};
+  std::copy(m, m + 6, out);
+}
+
+bool SameMap(const float a[6], const float b[6]) {
+  for (int i = 0; i < 6; ++i)
+    if (std::fabs(a[i] - b[i]) > kShapeTolerance * (1 + std::fabs(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+void PhysicsWorld2D::SyncTransforms() {
+  for (Rigidbody2D* rb : rigidbodies_)
+    if (rb->body_) FollowTransform(rb->body_, *rb->transform(), rb->lastPosition_, rb->lastAngle_);
+  for (Collider2D* c : colliders_) {
+    if (c->ownBody_) FollowTransform(c->ownBody_, *c->transform(), c->lastPosition_, c->lastAngle_);
+    const Transform* bodyTransform = c->attached_ ? c->attached_->transform() : c->transform();
+    float map[6];
+    ShapeMap(*c, *bodyTransform, map);
+    if (c->dirty_ || !SameMap(map, c->shapeKey_)) RebuildShape(*c);
+  }
+}
+
+void PhysicsWorld2D::AddCollider(Collider2D& collider) {
+  collider.world_ = this;
+  collider.dirty_ = true;
+  colliders_.push_back(&collider);
+  byId_[collider.id_] = &collider;
+  Attach(collider);
+  RebuildShape(collider);
+}
+
+void PhysicsWorld2D::RemoveCollider(Collider2D& collider) {
+  DropPairs(collider);
+  DestroyFixtures(collider);
+  Detach(collider);
+  std::erase(colliders_, &collider);
+  byId_.erase(collider.id_);
+  collider.world_ = nullptr;
+}
+
+b2Body* PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
+  if (rb.body_) return rb.body_;
+  static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
+  const Transform& t = *rb.transform();
+  rb.lastPosition_ = t.position().xy();
+  rb.lastAngle_ = t.rotation();
+  b2BodyDef def;
+  def.type = kTypes[static_cast<int>(rb.type_)];
+  def.position.Set(rb.lastPosition_.x, rb.lastPosition_.y);
+  def.angle = rb.lastAngle_ * kRadiansPerDegree;
+  def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
+  def.angularVelocity = rb.angularVelocity_ * kRadiansPerDegree;
+  def.gravityScale = rb.gravityScale_;
+  rb.body_ = world_->CreateBody(&def);
+  rb.world_ = this;
+  rb.removing_ = false;
+  if (std::find(rigidbodies_.begin(), rigidbodies_.end(), &rb) == rigidbodies_.end()) rigidbodies_.push_back(&rb);
+  return rb.body_;
+}
+
+void PhysicsWorld2D::AddRigidbody(Rigidbody2D& rb) {
+  EnsureBody(rb);
+  // Colliders below it that were on a body of their own (or a rigidbody further up) move onto it.
+  for (Collider2D* c : rb.GetComponentsInChildren<Collider2D>()) {
+    if (c->world_ != this || c->attached_ == &rb) continue;
+    DestroyFixtures(*c);
+    Detach(*c);
+    Attach(*c);
+    c->dirty_ = true;
+  }
+}
+
+void PhysicsWorld2D::RemoveRigidbody(Rigidbody2D& rb) {
+  rb.removing_ = true;
+  const std::vector<Collider2D*> colliders = rb.colliders_;
+  for (Collider2D* c : colliders) {
+    DestroyFixtures(*c);
+    Detach(*c);
+  }
+  if (rb.body_) {
+    // Keep what the body was doing, for a rigidbody that is switched on again.
+    const b2Vec2 v = rb.body_->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity() / kRadiansPerDegree;
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+  }
+  std::erase(rigidbodies_, &rb);
+  rb.world_ = nullptr;
+  // Colliders that go on running (the rigidbody alone was destroyed) find another body.
+  for (Collider2D* c : colliders) {
+    if (c->world_ != this || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+    Attach(*c);
+    c->dirty_ = true;
+  }
+}
+
+void PhysicsWorld2D::Attach(Collider2D& collider) {
+  for (Transform* t = collider.transform(); t; t = t->parent()) {
+    for (Rigidbody2D* rb : t->gameObject()->GetComponents<Rigidbody2D>()) {
+      if (rb->removing_) continue;
+      EnsureBody(*rb);
+      rb->colliders_.push_back(&collider);
+      collider.attached_ = rb;
+      return;
+    }
+  }
+  const Transform& t = *collider.transform();
+  collider.lastPosition_ = t.position().xy();
+  collider.lastAngle_ = t.rotation();
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position.Set(collider.lastPosition_.x, collider.lastPosition_.y);
+  def.angle = collider.lastAngle_ * kRadiansPerDegree;
+  collider.ownBody_ = world_->CreateBody(&def);
+}
+
+void PhysicsWorld2D::Detach(Collider2D& collider) {
+  if (Rigidbody2D* rb = collider.attached_) std::erase(rb->colliders_, &collider);
+  collider.attached_ = nullptr;
+  if (collider.ownBody_) world_->DestroyBody(collider.ownBody_);
+  collider.ownBody_ = nullptr;
+}
+
+void PhysicsWorld2D::DestroyFixtures(Collider2D& collider) {
+  b2Body* body = collider.attached_ ? collider.attached_->body_ : collider.ownBody_;
+  if (body)
+    for (b2Fixture* f : collider.fixtures_) body->DestroyFixture(f);
+  collider.fixtures_.clear();
+}
+
+void PhysicsWorld2D::RebuildShape(Collider2D& collider) {
+  DestroyFixtures(collider);
+  b2Body* body = collider.attached_ ? collider.attached_->body_ : collider.ownBody_;
+  collider.dirty_ = false;
+  if (!body) return;
+  const Transform& bodyTransform = collider.attached_ ? *collider.attached_->transform() : *collider.transform();
+  float* m = collider.shapeKey_;
+  ShapeMap(collider, bodyTransform, m);
+  auto map = [m](Vector2 p) { return b2Vec2(m[0] + m[2] * p.x + m[4] * p.y, m[1] + m[3] * p.x + m[5] * p.y); };
+  const float axisScale = std::max(std::hypot(m[2], m[3]), std::hypot(m[4], m[5]));
+
+  std::vector<Collider2D::Piece> pieces;
+  collider.BuildPieces(pieces);
+  b2FixtureDef def;
+  def.isSensor = collider.isTrigger_;
+  def.density = 1;
+  def.friction = 0.4f;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+  for (const auto& piece : pieces) {
+    if (piece.radius >= 0) {
+      b2CircleShape circle;
+      circle.m_p = map(piece.center);
+      circle.m_radius = piece.radius * axisScale;
+      if (!(circle.m_radius > 0)) continue;
+      def.shape = &circle;
+      collider.fixtures_.push_back(body->CreateFixture(&def));
+      continue;
+    }
+    // Box2D welds points closer than half its slop and gives up on shapes without area; those are
+    // left out here, before Box2D sees them.
+    std::vector<b2Vec2> points;
+    for (Vector2 p : piece.points) {
+      const b2Vec2 q = map(p);
+      const bool close = std::any_of(points.begin(), points.end(), [&](const b2Vec2& o) {
+        return b2DistanceSquared(o, q) < 0.25f * b2_linearSlop * b2_linearSlop;
+      });
+      if (!close) points.push_back(q);
+    }
+    if (points.size() < 3 || points.size() > b2_maxPolygonVertices) continue;
+    std::vector<Vector2> check;
+    for (const b2Vec2& p : points) check.push_back({p.x, p.y});
+    if (std::fabs(SignedArea(check)) < kMinArea) continue;
+    b2PolygonShape polygon;
+    polygon.Set(points.data(), static_cast<int32>(points.size()));
+    // No skin: overlaps and point tests follow the outline exactly.
+    polygon.m_radius = 0;
+    def.shape = &polygon;
+    collider.fixtures_.push_back(body->CreateFixture(&def));
+  }
+}
+
+void PhysicsWorld2D::DropPairs(Collider2D& collider) {
+  const std::uint32_t id = collider.id_;
+  for (std::uint64_t key : pairs_) {
+    const auto a = static_cast<std::uint32_t>(key >> 32);
+    const auto b = static_cast<std::uint32_t>(key & 0xffffffffu);
+    if (a != id && b != id) continue;
+    auto ia = byId_.find(a);
+    auto ib = byId_.find(b);
+    pending_.push_back({false, key, ia != byId_.end() ? Ref<Collider2D>(ia->second) : Ref<Collider2D>(),
+                        ib != byId_.end() ? Ref<Collider2D>(ib->second) : Ref<Collider2D>()});
+  }
+  std::erase_if(pairs_, [id](std::uint64_t key) {
+    return static_cast<std::uint32_t>(key >> 32) == id || static_cast<std::uint32_t>(key & 0xffffffffu) == id;
+  });
+}
+
+void PhysicsWorld2D::FindTriggerPairs() {
+  found_.clear();
+  AabbQuery query;
+  for (Collider2D* c : colliders_) {
+    if (!c->isTrigger_) continue;
+    for (b2Fixture* f : c->fixtures_) {
+      query.found.clear();
+      world_->QueryAABB(&query, f->GetAABB(0));
+      for (b2Fixture* g : query.found) {
+        Collider2D* other = ColliderOf(g);
+        if (other == c || g->GetBody() == f->GetBody()) continue;
+        if (ShapesOverlap(f, g)) found_.push_back(PairKey(c->id_, other->id_));
+      }
+    }
+  }
+  std::sort(found_.begin(), found_.end());
+  found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+
+  auto queue = [this](bool enter, std::uint64_t key) {
+    pending_.push_back({enter, key, byId_.at(static_cast<std::uint32_t>(key >> 32)),
+                        byId_.at(static_cast<std::uint32_t>(key & 0xffffffffu))});
+  };
+  std::vector<std::uint64_t> changed;
+  std::set_difference(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(changed));
+  for (std::uint64_t key : changed) queue(false, key);
+  changed.clear();
+  std::set_difference(found_.begin(), found_.end(), pairs_.begin(), pairs_.end(), std::back_inserter(changed));
+  for (std::uint64_t key : changed) queue(true, key);
+  pairs_.swap(found_);
+}
+
+void PhysicsWorld2D::Dispatch() {
+  // Contacts that callbacks cause (a collider switched off) are delivered in the same dispatch,
+  // within a bound so that colliders toggled from every exit can not keep it going.
+  for (int round = 0; round < 8 && !pending_.empty(); ++round) {
+    std::vector<Pending> batch;
+    batch.swap(pending_);
+    for (const Pending& p : batch) {
+      if (p.enter) {
+        auto live = [&] { return p.a && p.b && std::binary_search(pairs_.begin(), pairs_.end(), p.key); };
+        if (!live()) continue;
+        reported_.insert(p.key);
+        Deliver(*p.a, *p.b, true);
+        if (live()) Deliver(*p.b, *p.a, true);
+      } else {
+        // A pair whose enter never went out (it ended first) ends silently.
+        if (reported_.erase(p.key) == 0) continue;
+        if (p.a && p.b) Deliver(*p.a, *p.b, false);
+        if (p.a && p.b) Deliver(*p.b, *p.a, false);
+      }
+    }
+  }
+}
+
+void PhysicsWorld2D::Deliver(Collider2D& receiver, Collider2D& other, bool enter) {
+  std::vector<GameObject*> objects{receiver.gameObject()};
+  if (receiver.attached_ && receiver.attached_->gameObject() != receiver.gameObject())
+    objects.push_back(receiver.attached_->gameObject());
+  std::vector<Ref<Component>> listeners;
+  for (GameObject* object : objects)
+    for (Component* c : object->GetComponents<Component>())
+      if (dynamic_cast<ContactListener2D*>(c)) listeners.emplace_back(c);
+  const Ref<Collider2D> otherRef(&other);
+  for (const Ref<Component>& ref : listeners) {
+    Component* c = ref.Get();
+    if (!c || !otherRef || !c->gameObject()->activeInHierarchy()) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+    auto* listener = dynamic_cast<ContactListener2D*>(c);
+    Engine::Guard(c->name(), [&] {
+      if (enter)
+        listener->OnTriggerEnter2D(*otherRef);
+      else
+        listener->OnTriggerExit2D(*otherRef);
+    });
+  }
+}
+
+bool PhysicsWorld2D::Accepts(const Collider2D& collider, int layerMask, bool hitTriggers) const {
+  if (!hitTriggers && collider.isTrigger_) return false;
+  return layerMask == kAllLayers || (LayerMask(collider.layer()) & layerMask) != 0;
+}
+
+void PhysicsWorld2D::SortByDepth(std::vector<Collider2D*>& colliders) const {
+  std::sort(colliders.begin(), colliders.end(), [](const Collider2D* a, const Collider2D* b) {
+    const float za = a->transform()->position().z;
+    const float zb = b->transform()->position().z;
+    return za != zb ? za < zb : a->id_ < b->id_;
+  });
+  colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vector2 point, int layerMask, bool hitTriggers) {
+  SyncTransforms();
+  AabbQuery query;
+  b2AABB box;
+  box.lowerBound.Set(point.x - 1e-4f, point.y - 1e-4f);
+  box.upperBound.Set(point.x + 1e-4f, point.y + 1e-4f);
+  world_->QueryAABB(&query, box);
+  std::vector<Collider2D*> out;
+  for (b2Fixture* f : query.found) {
+    Collider2D* c = ColliderOf(f);
+    if (Accepts(*c, layerMask, hitTriggers) && f->TestPoint(b2Vec2(point.x, point.y))) out.push_back(c);
+  }
+  SortByDepth(out);
+  return out;
+}
+
+Collider2D* PhysicsWorld2D::OverlapPoint(Vector2 point, int layerMask, bool hitTriggers) {
+  const auto all = OverlapPointAll(point, layerMask, hitTriggers);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius, int layerMask,
+                                                          bool hitTriggers) {
+  if (!(radius > 0)) return OverlapPointAll(center, layerMask, hitTriggers);
+  SyncTransforms();
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  b2Transform at;
+  at.Set(b2Vec2(center.x, center.y), 0);
+  b2AABB box;
+  circle.ComputeAABB(&box, at, 0);
+  AabbQuery query;
+  world_->QueryAABB(&query, box);
+  std::vector<Collider2D*> out;
+  for (b2Fixture* f : query.found) {
+    Collider2D* c = ColliderOf(f);
+    if (Accepts(*c, layerMask, hitTriggers) &&
+        b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
+      out.push_back(c);
+  }
+  SortByDepth(out);
+  return out;
+}
+
+Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 center, float radius, int layerMask, bool hitTriggers) {
+  const auto all = OverlapCircleAll(center, radius, layerMask, hitTriggers);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapCollider(Collider2D& collider, int layerMask, bool hitTriggers) {
+  std::vector<Collider2D*> out;
+  if (collider.world_ != this) return out;
+  SyncTransforms();
+  AabbQuery query;
+  for (b2Fixture* f : collider.fixtures_) {
+    query.found.clear();
+    world_->QueryAABB(&query, f->GetAABB(0));
+    for (b2Fixture* g : query.found) {
+      Collider2D* c = ColliderOf(g);
+      if (c == &collider || g->GetBody() == f->GetBody() || !Accepts(*c, layerMask, hitTriggers)) continue;
+      if (ShapesOverlap(f, g)) out.push_back(c);
+    }
+  }
+  SortByDepth(out);
+  return out;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                                     bool hitTriggers) {
+  const Vector2 dir = direction.Normalized();
+  std::vector<RaycastHit2D> out;
+  // Colliders around the start are hit at once (Box2D's rays do not see shapes they start in).
+  for (Collider2D* c : OverlapPointAll(origin, layerMask, hitTriggers)) out.push_back({c, origin, -dir, 0});
+  const float length = std::min(distance, kLongestRay);
+  if (dir != Vector2::Zero() && length > 0) {
+    RayQuery query;
+    const Vector2 end = origin + dir * length;
+    world_->RayCast(&query, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    for (const auto& hit : query.hits) {
+      Collider2D* c = ColliderOf(hit.fixture);
+      if (!Accepts(*c, layerMask, hitTriggers)) continue;
+      out.push_back({c, {hit.point.x, hit.point.y}, {hit.normal.x, hit.normal.y}, hit.fraction * length});
+    }
+  }
+  // One hit per collider, the nearest; a polygon cut into pieces may report several.
+  std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.collider->id_ < b.collider->id_;
+  });
+  std::vector<RaycastHit2D> unique;
+  for (const auto& hit : out)
+    if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit2D& u) { return u.collider == hit.collider; }))
+      unique.push_back(hit);
+  return unique;
+}
+
+std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                                    bool hitTriggers) {
+  auto all = RaycastAll(origin, direction, distance, layerMask, hitTriggers);
+  if (all.empty()) return std::nullopt;
+  return all.front();
+}
+
+// ------------------------------------------------------------------------------------------ colliders
+
+namespace {
+std::uint32_t NextColliderId() {
+  static std::uint32_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+Collider2D::Collider2D() : id_(NextColliderId()) {}
+
+Collider2D::~Collider2D() {
+  if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider2D::set_isTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  dirty_ = true;
+}
+
+void Collider2D::set_offset(Vector2 offset) {
+  offset_ = offset;
+  dirty_ = true;
+}
+
+int Collider2D::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+
+bool Collider2D::OverlapPoint(Vector2 point) {
+  if (!world_) return false;
+  world_->SyncTransforms();
+  return std::any_of(fixtures_.begin(), fixtures_.end(),
+                     [&](b2Fixture* f) { return f->TestPoint(b2Vec2(point.x, point.y)); });
+}
+
+void Collider2D::Load(const nlohmann::json& props, const TemplateContext&) {
+  ReadProperty(props, "isTrigger", isTrigger_);
+  ReadProperty(props, "offset", offset_);
+  dirty_ = true;
+}
+
+void Collider2D::OnEnable() {
+  if (PhysicsWorld2D* world = PhysicsWorld2D::Of(gameObject()->scene())) world->AddCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+  if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider2D::OnDestroy() {
+  if (world_) world_->RemoveCollider(*this);
+}
+
+void BoxCollider2D::set_size(Vector2 size) {
+  size_ = size;
+  MarkDirty();
+}
+
+void BoxCollider2D::Load(const nlohmann::json& props, const TemplateContext& ctx) {
+  Collider2D::Load(props, ctx);
+  ReadProperty(props, "size", size_);
+}
+
+void BoxCollider2D::BuildPieces(std::vector<Piece>& out) const {
+  const Vector2 h = size_ * 0.5f;
+  const Vector2 o = offset();
+  out.push_back(
+      Piece::Polygon({o + Vector2{-h.x, -h.y}, o + Vector2{h.x, -h.y}, o + Vector2{h.x, h.y}, o + Vector2{-h.x, h.y}}));
+}
+
+void CircleCollider2D::set_radius(float radius) {
+  radius_ = radius;
+  MarkDirty();
+}
+
+void CircleCollider2D::Load(const nlohmann::json& props, const TemplateContext& ctx) {
+  Collider2D::Load(props, ctx);
+  ReadProperty(props, "radius", radius_);
+}
+
+void CircleCollider2D::BuildPieces(std::vector<Piece>& out) const { out.push_back({{}, offset(), radius_}); }
+
+void PolygonCollider2D::set_points(std::vector<Vector2> points) {
+  points_ = std::move(points);
+  MarkDirty();
+}
+
+void PolygonCollider2D::Load(const nlohmann::json& props, const TemplateContext& ctx) {
+  Collider2D::Load(props, ctx);
+  auto it = props.find("points");
+  if (it == props.end()) return;
+  std::vector<Vector2> points;
+  bool valid = it->is_array();
+  for (size_t i = 0; valid && i < it->size(); ++i) {
+    const auto& p = (*it)[i];
+    valid = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+    if (valid) points.push_back({p[0].get<float>(), p[1].get<float>()});
+  }
+  if (!valid) {
+    log::Warning("Template value 'points' of '{0}' is not a list of [x, y] pairs; it is left empty.", name());
+    return;
+  }
+  set_points(std::move(points));
+}
+
+void PolygonCollider2D::BuildPieces(std::vector<Piece>& out) const {
+  std::vector<Vector2> p;
+  for (Vector2 v : points_) {
+    v += offset();
+    if (p.empty() || !(p.back() == v)) p.push_back(v);
+  }
+  while (p.size() > 1 && p.front() == p.back()) p.pop_back();
+  if (p.size() < 3) return;
+  const float area = SignedArea(p);
+  if (std::fabs(area) < kMinArea) return;
+  if (area < 0) std::reverse(p.begin(), p.end());
+  const size_t n = p.size();
+  bool convex = true;
+  for (size_t i = 0; i < n && convex; ++i) convex = Cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]) >= 0;
+  if (convex) {
+    // A fan of pieces of at most eight points each.
+    for (size_t i = 1; i + 1 < n; i += b2_maxPolygonVertices - 2) {
+      Piece piece;
+      piece.points.push_back(p[0]);
+      for (size_t j = i; j < n && j < i + b2_maxPolygonVertices - 1; ++j) piece.points.push_back(p[j]);
+      out.push_back(std::move(piece));
+    }
+    return;
+  }
+  // Ear clipping: cut off a corner that turns left and holds no other point, until a triangle is left.
+  std::vector<size_t> idx(n);
+  for (size_t i = 0; i < n; ++i) idx[i] = i;
+  auto inside = [](Vector2 q, Vector2 a, Vector2 b, Vector2 c) {
+    return Cross(b - a, q - a) >= 0 && Cross(c - b, q - b) >= 0 && Cross(a - c, q - c) >= 0;
+  };
+  while (idx.size() > 3) {
+    bool cut = false;
+    for (size_t i = 0; i < idx.size() && !cut; ++i) {
+      const size_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i], ic = idx[(i + 1) % idx.size()];
+      const Vector2 a = p[ia], b = p[ib], c = p[ic];
+      if (Cross(b - a, c - b) <= 0) continue;
+      bool empty = true;
+      for (size_t k : idx)
+        if (k != ia && k != ib && k != ic && inside(p[k], a, b, c)) empty = false;
+      if (!empty) continue;
+      out.push_back(Piece::Polygon({a, b, c}));
+      idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
+      cut = true;
+    }
+    if (!cut) {
+      log::Warning("The outline of polygon collider '{0}' crosses itself; part of it is left out.", name());
+      return;
+    }
+  }
+  out.push_back(Piece::Polygon({p[idx[0]], p[idx[1]], p[idx[2]]}));
+}
+
+// ----------------------------------------------------------------------------------------- rigidbody
+
+Rigidbody2D::~Rigidbody2D() {
+  if (world_) world_->RemoveRigidbody(*this);
+}
+
+void Rigidbody2D::set_bodyType(RigidbodyType2D type) {
+  type_ = type;
+  static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
+  if (body_) body_->SetType(kTypes[static_cast<int>(type)]);
+}
+
+Vector2 Rigidbody2D::velocity() const {
+  if (!body_) return velocity_;
+  const b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+void Rigidbody2D::set_velocity(Vector2 velocity) {
+  velocity_ = velocity;
+  if (body_) body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Rigidbody2D::angularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() / kRadiansPerDegree : angularVelocity_;
+}
+
+void Rigidbody2D::set_angularVelocity(float degreesPerSecond) {
+  angularVelocity_ = degreesPerSecond;
+  if (body_) body_->SetAngularVelocity(degreesPerSecond * kRadiansPerDegree);
+}
+
+void Rigidbody2D::set_gravityScale(float scale) {
+  gravityScale_ = scale;
+  if (body_) body_->SetGravityScale(scale);
+}
+
+void Rigidbody2D::Load(const nlohmann::json& props, const TemplateContext&) {
+  std::string type;
+  if (ReadProperty(props, "bodyType", type)) {
+    if (type == "Dynamic")
+      type_ = RigidbodyType2D::Dynamic;
+    else if (type == "Kinematic")
+      type_ = RigidbodyType2D::Kinematic;
+    else if (type == "Static")
+      type_ = RigidbodyType2D::Static;
+    else
+      log::Warning("Rigidbody2D of '{0}' has an unknown body type '{1}'; it stays Dynamic.", name(), type);
+  }
+  ReadProperty(props, "gravityScale", gravityScale_);
+  ReadProperty(props, "velocity", velocity_);
+  ReadProperty(props, "angularVelocity", angularVelocity_);
+}
+
+void Rigidbody2D::OnEnable() {
+  if (PhysicsWorld2D* world = PhysicsWorld2D::Of(gameObject()->scene())) world->AddRigidbody(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+  if (world_) world_->RemoveRigidbody(*this);
+}
+
+void Rigidbody2D::OnDestroy() {
+  if (world_) world_->RemoveRigidbody(*this);
+}
+
+}  // namespace eng

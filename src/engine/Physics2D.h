@@ -1,0 +1,303 @@
+#pragma once
+// 2D physics of the scene over Box2D: colliders (box, circle, polygon), rigidbodies, trigger contacts
+// and point / circle / ray / collider queries with layer masks.
+//
+// Bodies. A collider belongs to the Rigidbody2D on its object or nearest parent (found when the
+// collider is switched on, or when such a rigidbody is switched on later); without one it sits on a
+// static body of its own. Every body follows its transform: before each step a transform that moved
+// teleports its body, and after the step dynamic and kinematic bodies that moved write their pose
+// back. Shapes take the transform's scale (and a child collider's place under its body).
+//
+// Steps. The world steps on game time in fixed steps (an accumulator, at most kMaxStepsPerFrame per
+// frame), so nothing steps while the time scale is 0.
+//
+// Triggers. A pair of colliders on different bodies, at least one of them a trigger, touches while
+// their shapes overlap, whatever the body types. Changes are found after each step and dispatched
+// after it, never inside Box2D's step: exits first, then enters, each in the order of the colliders'
+// creation. Every ContactListener2D component on the collider's object (and on its rigidbody's
+// object, when that is another one) hears them, provided its object is active and, for a Behaviour,
+// it is enabled. A collider switched off (deactivated, disabled, destroyed) leaves its pairs at once;
+// their exits come with the next dispatch to the side that still exists. An enter whose pair ended
+// before it was delivered is dropped, so a projectile that hides itself on its first hit hears no
+// second one. Callbacks may create, destroy, move, enable and disable anything.
+//
+// Queries see the transforms as they are now (they bring bodies up to date first) and answer
+// colliders that are switched on. Results are valid until the scene changes: keep a Ref, not the pointer.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace eng {
+
+class Scene;
+class Collider2D;
+class Rigidbody2D;
+
+// A mask of GameObject layers: bit n stands for layer n.
+inline constexpr int kAllLayers = -1;
+inline constexpr int LayerMask(int layer) { return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0; }
+
+// Components that want trigger contacts derive from this too.
+class ContactListener2D {
+ public:
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+ protected:
+  ~ContactListener2D() = default;
+};
+
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  Vector2 point;
+  Vector2 normal;
+  float distance = 0;
+};
+
+class PhysicsWorld2D final : public FrameService {
+ public:
+  static constexpr float kDefaultFixedStep = 0.02f;
+  static constexpr int kMaxStepsPerFrame = 8;
+  static constexpr Vector2 kDefaultGravity{0, -9.81f};
+
+  explicit PhysicsWorld2D(Scene& scene);
+  ~PhysicsWorld2D() override;
+  PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+  PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+  // The world of a scene; null when the scene has none.
+  static PhysicsWorld2D* Of(const Scene& scene);
+
+  float fixedStep() const { return fixedStep_; }
+  // A step that is not positive is ignored.
+  void set_fixedStep(float seconds);
+  Vector2 gravity() const { return gravity_; }
+  void set_gravity(Vector2 gravity);
+  // Steps taken since the world was made.
+  std::int64_t stepCount() const { return stepCount_; }
+
+  // One fixed step now, with its trigger dispatch (the frame loop calls it; tests may too).
+  void Step();
+
+  // Queries. `hitTriggers` false leaves trigger colliders out. Several answers come in order of
+  // increasing world z of the colliders' objects, then of creation; ray hits by distance. A ray that
+  // starts inside a collider hits it at distance 0; a ray of length 0 is a point query.
+  Collider2D* OverlapPoint(Vector2 point, int layerMask = kAllLayers, bool hitTriggers = true);
+  std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = kAllLayers, bool hitTriggers = true);
+  Collider2D* OverlapCircle(Vector2 center, float radius, int layerMask = kAllLayers, bool hitTriggers = true);
+  std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, int layerMask = kAllLayers,
+                                            bool hitTriggers = true);
+  // The colliders that overlap `collider` (itself and colliders of its own body left out); none when
+  // it is switched off.
+  std::vector<Collider2D*> OverlapCollider(Collider2D& collider, int layerMask = kAllLayers, bool hitTriggers = true);
+  std::optional<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction,
+                                      float distance = std::numeric_limits<float>::infinity(),
+                                      int layerMask = kAllLayers, bool hitTriggers = true);
+  std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
+                                       float distance = std::numeric_limits<float>::infinity(),
+                                       int layerMask = kAllLayers, bool hitTriggers = true);
+
+  // Brings every body and shape up to date with the transforms (queries and steps do it themselves).
+  void SyncTransforms();
+
+  // Runs the steps that the frame's game time allows.
+  void Tick(const Time& time) override;
+  std::string_view ServiceName() const override { return "Physics2D"; }
+
+ private:
+  friend class Collider2D;
+  friend class Rigidbody2D;
+  struct Pending {
+    bool enter;
+    std::uint64_t key;
+    Ref<Collider2D> a;  // the lower id
+    Ref<Collider2D> b;
+  };
+
+  void AddCollider(Collider2D& collider);
+  void RemoveCollider(Collider2D& collider);
+  void AddRigidbody(Rigidbody2D& body);
+  void RemoveRigidbody(Rigidbody2D& body);
+  // Makes the rigidbody's Box2D body when it has none yet.
+  b2Body* EnsureBody(Rigidbody2D& body);
+  // Puts the collider on its rigidbody's body, or on a static body of its own.
+  void Attach(Collider2D& collider);
+  void Detach(Collider2D& collider);
+  void RebuildShape(Collider2D& collider);
+  void DestroyFixtures(Collider2D& collider);
+  // Ends every touching pair of the collider, queuing the exits.
+  void DropPairs(Collider2D& collider);
+  void FindTriggerPairs();
+  void Dispatch();
+  void Deliver(Collider2D& receiver, Collider2D& other, bool enter);
+  bool Accepts(const Collider2D& collider, int layerMask, bool hitTriggers) const;
+  void SortByDepth(std::vector<Collider2D*>& colliders) const;
+
+  Scene& scene_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<class ContactFilter2D> filter_;
+  float fixedStep_ = kDefaultFixedStep;
+  double accumulator_ = 0;
+  std::int64_t stepCount_ = 0;
+  Vector2 gravity_ = kDefaultGravity;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Rigidbody2D*> rigidbodies_;
+  std::unordered_map<std::uint32_t, Collider2D*> byId_;
+  // Touching pairs as (lower id << 32 | higher id), sorted; and the scratch of the next search.
+  std::vector<std::uint64_t> pairs_;
+  std::vector<std::uint64_t> found_;
+  // Contacts waiting for the next dispatch.
+  std::vector<Pending> pending_;
+  // Pairs whose enter was delivered: only those hear an exit.
+  std::unordered_set<std::uint64_t> reported_;
+};
+
+// Shared by the collider kinds. "isTrigger": bool, "offset": [x, y]; "enabled" as for every Behaviour.
+class Collider2D : public Behaviour {
+ public:
+  ~Collider2D() override;
+
+  bool isTrigger() const { return isTrigger_; }
+  void set_isTrigger(bool trigger);
+  // The shape's centre in the object's own space.
+  Vector2 offset() const { return offset_; }
+  void set_offset(Vector2 offset);
+  // The object's layer.
+  int layer() const;
+  // The rigidbody the collider moves with; null on a static body of its own or while switched off.
+  Rigidbody2D* attachedRigidbody() const { return attached_; }
+  // Whether the point lies in the shape (false while switched off).
+  bool OverlapPoint(Vector2 point);
+
+  void Load(const nlohmann::json& props, const TemplateContext& ctx) override;
+
+ protected:
+  Collider2D();
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  // The shape's geometry changed: rebuilt before the next step or query.
+  void MarkDirty() { dirty_ = true; }
+
+  // Convex pieces in the object's own space (offset applied): polygons of 3..8 points, or a circle.
+  struct Piece {
+    std::vector<Vector2> points;
+    Vector2 center;
+    float radius = -1;  // a circle when not negative
+    static Piece Polygon(std::vector<Vector2> points) { return {std::move(points), {}, -1}; }
+  };
+  virtual void BuildPieces(std::vector<Piece>& out) const = 0;
+
+ private:
+  friend class PhysicsWorld2D;
+  std::uint32_t id_;
+  bool isTrigger_ = false;
+  Vector2 offset_;
+  PhysicsWorld2D* world_ = nullptr;  // set while registered
+  Rigidbody2D* attached_ = nullptr;
+  b2Body* ownBody_ = nullptr;  // the static body of a collider without a rigidbody
+  std::vector<b2Fixture*> fixtures_;
+  bool dirty_ = true;
+  float shapeKey_[6] = {};  // the object-to-body map the fixtures were built with
+  Vector2 lastPosition_;    // the pose its own body last took from the transform
+  float lastAngle_ = 0;
+};
+
+// "size": [w, h] (default 1 x 1).
+class BoxCollider2D final : public Collider2D {
+ public:
+  Vector2 size() const { return size_; }
+  void set_size(Vector2 size);
+  void Load(const nlohmann::json& props, const TemplateContext& ctx) override;
+
+ protected:
+  void BuildPieces(std::vector<Piece>& out) const override;
+
+ private:
+  Vector2 size_{1, 1};
+};
+
+// "radius": number (default 0.5). A scaled circle takes the larger of its object's two scales.
+class CircleCollider2D final : public Collider2D {
+ public:
+  float radius() const { return radius_; }
+  void set_radius(float radius);
+  void Load(const nlohmann::json& props, const TemplateContext& ctx) override;
+
+ protected:
+  void BuildPieces(std::vector<Piece>& out) const override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+// "points": [[x, y], ...]: one closed outline, convex or not (a concave one is cut into triangles).
+// Fewer than three points, or an outline with no area, gives no shape.
+class PolygonCollider2D final : public Collider2D {
+ public:
+  const std::vector<Vector2>& points() const { return points_; }
+  void set_points(std::vector<Vector2> points);
+  void Load(const nlohmann::json& props, const TemplateContext& ctx) override;
+
+ protected:
+  void BuildPieces(std::vector<Piece>& out) const override;
+
+ private:
+  std::vector<Vector2> points_;
+};
+
+enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+// "bodyType": "Dynamic" | "Kinematic" | "Static" (default Dynamic), "gravityScale" (default 0: the
+// field is seen from above), "velocity": [x, y], "angularVelocity": degrees per second.
+class Rigidbody2D final : public Component {
+ public:
+  ~Rigidbody2D() override;
+
+  RigidbodyType2D bodyType() const { return type_; }
+  void set_bodyType(RigidbodyType2D type);
+  Vector2 velocity() const;
+  void set_velocity(Vector2 velocity);
+  float angularVelocity() const;
+  void set_angularVelocity(float degreesPerSecond);
+  float gravityScale() const { return gravityScale_; }
+  void set_gravityScale(float scale);
+
+  void Load(const nlohmann::json& props, const TemplateContext& ctx) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld2D;
+  RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
+  float gravityScale_ = 0;
+  Vector2 velocity_;
+  float angularVelocity_ = 0;
+  PhysicsWorld2D* world_ = nullptr;
+  b2Body* body_ = nullptr;
+  bool removing_ = false;  // being switched off: its colliders look for another body
+  std::vector<Collider2D*> colliders_;
+  Vector2 lastPosition_;
+  float lastAngle_ = 0;
+};
+
+}  // namespace eng

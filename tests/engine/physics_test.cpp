@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+
+namespace eng {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Writes "<object> enters|leaves <other>" and lets a test act from inside the callback.
+class ContactProbe : public Behaviour, public ContactListener2D {
+ public:
+  explicit ContactProbe(Journal* journal) : journal_(journal) {}
+  std::function<void(ContactProbe&, Collider2D&)> onEnter;
+
+  void OnTriggerEnter2D(Collider2D& other) override {
+    journal_->push_back(name() + " enters " + other.name());
+    if (onEnter) onEnter(*this, other);
+  }
+  void OnTriggerExit2D(Collider2D& other) override { journal_->push_back(name() + " leaves " + other.name()); }
+
+ private:
+  Journal* journal_;
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  Scene& scene() { return engine_.GetScene(); }
+  PhysicsWorld2D& world() { return engine_.GetPhysics2D(); }
+
+  // A box on an object of its own at `at`, listening for contacts.
+  GameObject* Box(const std::string& name, Vector2 at, bool trigger = false, int layer = 0, float z = 0) {
+    GameObject* object = scene().CreateObject(name);
+    object->set_layer(layer);
+    object->transform()->set_position({at.x, at.y, z});
+    object->AddComponent<ContactProbe>(&journal_);
+    auto* box = object->AddComponent<BoxCollider2D>();
+    box->set_isTrigger(trigger);
+    return object;
+  }
+  ContactProbe& ProbeOf(GameObject* object) { return *object->GetComponent<ContactProbe>(); }
+  void Step() { engine_.Tick(world().fixedStep()); }
+  Journal Take() { return std::exchange(journal_, {}); }
+
+  Engine engine_;
+  Journal journal_;
+};
+
+TEST_F(PhysicsTest, TriggerContactsArriveAfterTheStepExitsBeforeEnters) {
+  GameObject* a = Box("A", {0, 0});
+  GameObject* b = Box("B", {3, 0});
+  GameObject* shot = Box("Shot", {0.5f, 0}, true);
+  EXPECT_TRUE(journal_.empty()) << "nothing is reported outside a step";
+
+  Step();
+  EXPECT_EQ(Take(), (Journal{"A enters Shot", "Shot enters A"}));
+  Step();
+  EXPECT_TRUE(Take().empty()) << "a lasting overlap is reported once";
+
+  // Leaving A and reaching B in the same step.
+  shot->transform()->set_position({2.6f, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Journal{"A leaves Shot", "Shot leaves A", "B enters Shot", "Shot enters B"}));
+
+  // Two solid colliders never report to each other.
+  a->transform()->set_position({3.9f, 0, 0});
+  Step();
+  EXPECT_TRUE(Take().empty());
+
+  // Switching a collider off ends its contacts; the exit comes with the next step.
+  b->GetComponent<BoxCollider2D>()->set_enabled(false);
+  EXPECT_TRUE(journal_.empty());
+  Step();
+  EXPECT_EQ(Take(), (Journal{"B leaves Shot", "Shot leaves B"}));
+}
+
+TEST_F(PhysicsTest, TimeScaleZeroDoesNotStep) {
+  Box("A", {0, 0});
+  Box("Shot", {0, 0}, true);
+  engine_.SetTimeScale(0);
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(world().stepCount(), 0);
+  EXPECT_TRUE(journal_.empty());
+
+  // Game time adds up to whole steps: half a step does nothing, the second half steps once.
+  engine_.SetTimeScale(1);
+  engine_.Tick(world().fixedStep() * 0.5f);
+  EXPECT_EQ(world().stepCount(), 0);
+  engine_.Tick(world().fixedStep() * 0.5f);
+  EXPECT_EQ(world().stepCount(), 1);
+  EXPECT_EQ(journal_.size(), 2u);
+  // A fast game speed steps several times in one frame.
+  engine_.SetTimeScale(4);
+  Step();
+  EXPECT_EQ(world().stepCount(), 5);
+}
+
+TEST_F(PhysicsTest, CallbacksMayDestroyDeactivateAndCreate) {
+  GameObject* a = Box("A", {0, 0});
+  GameObject* b = Box("B", {0.8f, 0});
+  // A shot touching A and B in one step hides itself on its first hit: B never hears of it.
+  GameObject* shot = Box("Shot", {0.4f, 0}, true);
+  ProbeOf(shot).onEnter = [](ContactProbe& self, Collider2D&) { self.gameObject()->SetActive(false); };
+  Step();
+  EXPECT_EQ(Take(), (Journal{"A enters Shot", "Shot enters A", "A leaves Shot"}));
+
+  // A, hit first, destroys the next shot's object at once: no dangling body, nothing more delivered.
+  ProbeOf(a).onEnter = [this](ContactProbe&, Collider2D& other) { scene().DestroyImmediate(other.gameObject()); };
+  Box("Shot2", {0.4f, 0.3f}, true);
+  Step();
+  EXPECT_EQ(Take(), (Journal{"A enters Shot2"}));
+  EXPECT_EQ(world().OverlapPointAll({0.4f, 0.3f}),
+            (std::vector<Collider2D*>{a->GetComponent<Collider2D>(), b->GetComponent<Collider2D>()}));
+  ProbeOf(a).onEnter = nullptr;
+
+  // Destroying the other (deferred) and creating a collider from inside a callback.
+  GameObject* shot3 = Box("Shot3", {1.2f, 0}, true);
+  GameObject* made = nullptr;
+  ProbeOf(shot3).onEnter = [&](ContactProbe&, Collider2D& other) {
+    scene().Destroy(other.gameObject());
+    if (!made) made = Box("Made", {10, 10});
+  };
+  Step();
+  EXPECT_EQ(Take(), (Journal{"B enters Shot3", "Shot3 enters B"}));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(world().OverlapPoint({10, 10}), made->GetComponent<Collider2D>()) << "made outside Box2D's step";
+  Step();
+  EXPECT_TRUE(Take().empty()) << "no exit is reported against a destroyed collider";
+  EXPECT_EQ(world().OverlapPoint({1.2f, 0}), shot3->GetComponent<Collider2D>());
+}
+
+TEST_F(PhysicsTest, QueriesFilterByLayerAndTriggerAndOrderByDepth) {
+  // Three colliders around the origin on layers 0, 3 and 5 (the last a trigger) at depths 2, 1 and 0.
+  Collider2D* ground = Box("Ground", {0, 0}, false, 0, 2)->GetComponent<Collider2D>();
+  Collider2D* item = Box("Item", {0.2f, 0}, false, 3, 1)->GetComponent<Collider2D>();
+  Collider2D* zone = Box("Zone", {0.4f, 0}, true, 5, 0)->GetComponent<Collider2D>();
+  Collider2D* far = Box("Far", {6, 0}, false, 3, 1)->GetComponent<Collider2D>();
+
+  struct Case {
+    const char* what;
+    int mask;
+    bool triggers;
+    std::vector<Collider2D*> atOrigin;
+  };
+  const Case cases[] = {
+      {"every layer", kAllLayers, true, {zone, item, ground}},
+      {"no triggers", kAllLayers, false, {item, ground}},
+      {"layer 3", LayerMask(3), true, {item}},
+      {"layers 0 and 5", LayerMask(0) | LayerMask(5), true, {zone, ground}},
+      {"an empty layer", LayerMask(8), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(world().OverlapPointAll({0.1f, 0}, c.mask, c.triggers), c.atOrigin);
+    EXPECT_EQ(world().OverlapPoint({0.1f, 0}, c.mask, c.triggers), c.atOrigin.empty() ? nullptr : c.atOrigin[0]);
+  }
+  EXPECT_EQ(world().OverlapCircleAll({3, 0}, 2.4f, LayerMask(3)), (std::vector<Collider2D*>{item}));
+  EXPECT_EQ(world().OverlapCircleAll({3, 0}, 3.6f, LayerMask(3)), (std::vector<Collider2D*>{item, far}));
+  EXPECT_EQ(world().OverlapCircle({3, 3}, 1), nullptr);
+
+  // Rays: by distance, through the mask; one that starts inside a collider hits it at once.
+  auto hit = world().Raycast({-5, 0}, {1, 0}, 100, LayerMask(3));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, item);
+  EXPECT_NEAR(hit->distance, 4.7f, 1e-4f);
+  EXPECT_NEAR(hit->point.x, -0.3f, 1e-4f);
+  EXPECT_NEAR(hit->normal.x, -1, 1e-4f);
+  const auto all = world().RaycastAll({-5, 0}, {1, 0}, 100, LayerMask(3));
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].collider, far);
+  EXPECT_FALSE(world().Raycast({-5, 0}, {1, 0}, 4, LayerMask(3))) << "too short";
+  auto inside = world().Raycast({6, 0}, {0, 1}, 10);
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->collider, far);
+  EXPECT_EQ(inside->distance, 0);
+  auto point = world().Raycast({0.1f, 0}, {0, 0}, 0, LayerMask(0));
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->collider, ground);
+
+  // Queries see transforms moved since the last step, and nothing switched off.
+  far->transform()->set_position({20, 20, 0});
+  EXPECT_EQ(world().OverlapPoint({20.4f, 20}), far);
+  far->gameObject()->SetActive(false);
+  EXPECT_EQ(world().OverlapPoint({20.4f, 20}), nullptr);
+}
+
+TEST_F(PhysicsTest, TemplateCollidersTakeOffsetScaleAndShape) {
+  GameObject* root = Instantiate(scene(), nlohmann::json::parse(R"({
+    "name": "Enemy", "layer": 4, "transform": {"position": [10, 0, 0], "scale": [-2, 2, 1]},
+    "components": [
+      {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+      {"type": "BoxCollider2D", "offset": [1, 0.5], "size": [1, 1]}
+    ],
+    "children": [
+      {"name": "Hurt", "transform": {"position": [0, 3, 0]},
+       "components": [{"type": "CircleCollider2D", "isTrigger": true, "radius": 0.5}]},
+      {"name": "L", "transform": {"position": [0, -5, 0]},
+       "components": [{"type": "PolygonCollider2D", "points": [[0,0],[2,0],[2,1],[1,1],[1,2],[0,2]]}]}
+    ]})"));
+  ASSERT_NE(root, nullptr);
+  auto* box = root->GetComponent<BoxCollider2D>();
+  auto* circle = root->transform()->Find("Hurt")->gameObject()->GetComponent<CircleCollider2D>();
+  auto* polygon = root->transform()->Find("L")->gameObject()->GetComponent<PolygonCollider2D>();
+  ASSERT_TRUE(box && circle && polygon);
+  EXPECT_TRUE(circle->isTrigger());
+  EXPECT_EQ(polygon->points().size(), 6u);
+  EXPECT_EQ(box->attachedRigidbody(), root->GetComponent<Rigidbody2D>());
+  EXPECT_EQ(circle->attachedRigidbody(), root->GetComponent<Rigidbody2D>()) << "children join the parent's body";
+
+  // The mirrored, doubled box: offset (1, 0.5) lands at (10 - 2, 1), two units wide.
+  struct Probe {
+    Vector2 at;
+    Collider2D* expected;
+  };
+  const Probe probes[] = {
+      {{8, 1}, box},        {{7.1f, 1.9f}, box},   {{10, 1}, nullptr},       {{12, 1}, nullptr},
+      {{10, 6.9f}, circle}, {{11.1f, 6}, nullptr}, {{9.5f, -9.5f}, polygon}, {{7, -9}, polygon},
+      {{9, -7}, polygon},   {{7, -7}, nullptr},  // the L's notch
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(::testing::Message() << "at " << p.at.x << ", " << p.at.y);
+    EXPECT_EQ(world().OverlapPoint(p.at), p.expected);
+  }
+  EXPECT_EQ(world().OverlapPoint({8, 1}, LayerMask(3)), nullptr) << "the object's layer";
+}
+
+TEST_F(PhysicsTest, BodiesFollowTransformsAndDynamicOnesWriteBack) {
+  GameObject* ball = scene().CreateObject("Ball");
+  auto* rb = ball->AddComponent<Rigidbody2D>();
+  ball->AddComponent<CircleCollider2D>();
+  EXPECT_EQ(rb->gravityScale(), 0) << "the field is seen from above";
+  rb->set_velocity({1, 0});
+  for (int i = 0; i < 50; ++i) Step();
+  EXPECT_NEAR(ball->transform()->position().x, 1, 1e-3f);
+  EXPECT_EQ(ball->transform()->position().y, 0);
+
+  // A teleport moves the body; with gravity on it falls.
+  ball->transform()->set_position({5, 5, 0});
+  rb->set_velocity({0, 0});
+  rb->set_gravityScale(1);
+  Step();
+  EXPECT_NEAR(ball->transform()->position().x, 5, 1e-4f);
+  EXPECT_LT(ball->transform()->position().y, 5);
+
+  // A collider added before its object's rigidbody moves onto the rigidbody when that arrives.
+  GameObject* late = scene().CreateObject("Late");
+  auto* collider = late->AddComponent<BoxCollider2D>();
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  auto* lateBody = late->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(collider->attachedRigidbody(), lateBody);
+  scene().DestroyImmediate(lateBody);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+  EXPECT_EQ(world().OverlapPoint({0, 0}), collider) << "it falls back to a body of its own";
+}
+
+}  // namespace
+}  // namespace eng
