@@ -181,6 +181,7 @@ void SoundComponent::OnLoaded(int serial, const std::shared_ptr<const AudioClipA
   a.ownVolume = std::clamp(p.volumeInSoundGroup, 0.0f, 1.0f);
   a.ownMute = p.muteInSoundGroup;
   a.pitch = pitch;
+  a.resumeWithTimeScale = p.resumeWithTimeScale;
   a.loop = p.loop;
   a.userData = request.userData;
   a.gain = 1;
@@ -300,6 +301,7 @@ bool SoundComponent::SetPitch(int serialId, float pitch) {
     return false;
   }
   agent->pitch = pitch;
+  agent->resumeWithTimeScale = false;
   if (pitch > 0) backend_->SetPitch(agent->voice, pitch);
   group->Sync(*agent);
   return true;
@@ -338,6 +340,12 @@ void SoundComponent::Tick(const eng::Time& time) {
   for (auto& g : groups_) {
     for (Agent& a : g->agents_) {
       if (a.serial == 0) continue;
+      if (a.resumeWithTimeScale && a.pitch == 0 && time.timeScale > 0) {
+        a.resumeWithTimeScale = false;
+        a.pitch = time.timeScale;
+        backend_->SetPitch(a.voice, a.pitch);
+        g->Sync(a);
+      }
       if (a.running && !backend_->IsPlaying(a.voice)) {
         g->Free(a);  // a one-shot clip has ended
         continue;

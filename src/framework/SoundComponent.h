@@ -30,6 +30,9 @@ struct PlaySoundParams {
   float fadeInSeconds = 0;
   float pitch = 1;      // 0 holds the voice where it is
   float panStereo = 0;  // -1 left .. 1 right
+  // A sound held at pitch 0 takes the time scale as its pitch on the first frame it is above 0, so a
+  // sound started in a paused game goes on with the game instead of holding its voice for good.
+  bool resumeWithTimeScale = false;
 };
 
 enum class PlaySoundErrorCode {
@@ -83,6 +86,7 @@ class SoundGroup {
     float ownVolume = 1;
     bool ownMute = false;
     float pitch = 1;
+    bool resumeWithTimeScale = false;
     bool loop = false;
     float gain = 1;  // fade multiplier
     float fadeFrom = 1, fadeTo = 1, fadeSeconds = 0, fadeElapsed = 0;
@@ -134,6 +138,7 @@ class SoundComponent final : public eng::FrameService {
   bool PauseSound(int serialId, float fadeOutSeconds = 0);
   bool ResumeSound(int serialId, float fadeInSeconds = 0);
   // A negative pitch is refused; 0 holds the voice where it is, a later pitch above 0 goes on from there.
+  // A pitch set here replaces a pending resume with the time scale.
   bool SetPitch(int serialId, float pitch);
   bool SetVolumeInSoundGroup(int serialId, float volume);
   bool SetMuteInSoundGroup(int serialId, bool mute);

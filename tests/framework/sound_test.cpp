@@ -262,6 +262,48 @@ TEST_F(SoundTest, StartsAtTheGivenTimeWithPitchZeroHeld) {
   EXPECT_FLOAT_EQ(Voice(serial).position, 1.5f);
 }
 
+// A sound started in a paused game at pitch 0 goes on with the game only when it asked to; a pitch
+// set by hand afterwards wins over the pending resume.
+TEST_F(SoundTest, HeldSoundResumesWithTheTimeScaleWhenAsked) {
+  struct Case {
+    const char* name;
+    bool resumeWithTimeScale;
+    bool holdByHand;  // SetPitch(0) after the start
+    bool resumes;
+  } cases[] = {
+      {"asked", true, false, true},
+      {"not asked", false, false, false},
+      {"held by hand", true, true, false},
+  };
+  sound_.AddSoundGroup("Sfx", false, false, 1, 3);
+  for (const Case& c : cases) {
+    engine_.SetTimeScale(0);
+    PlaySoundParams p;
+    p.pitch = 0;
+    p.resumeWithTimeScale = c.resumeWithTimeScale;
+    const int serial = Started("Audio/long.wav", "Sfx", p);
+    if (c.holdByHand) {
+      ASSERT_TRUE(sound_.SetPitch(serial, 0));
+    }
+    Frames(30);
+    ASSERT_TRUE(sound_.GetSoundState(serial)) << c.name;
+    EXPECT_FALSE(Voice(serial).playing) << c.name;
+    EXPECT_FLOAT_EQ(Voice(serial).position, 0) << c.name;
+
+    engine_.SetTimeScale(2);
+    Frames(30);
+    ASSERT_TRUE(sound_.GetSoundState(serial)) << c.name;
+    EXPECT_EQ(Voice(serial).playing, c.resumes) << c.name;
+    EXPECT_FLOAT_EQ(sound_.GetSoundState(serial)->pitch, c.resumes ? 2.0f : 0.0f) << c.name;
+    if (c.resumes) {
+      EXPECT_NEAR(Voice(serial).position, 1.0f, 0.05f) << c.name;
+      Frames(40);  // past the clip's end: the one-shot frees its voice
+      EXPECT_FALSE(sound_.GetSoundState(serial)) << c.name;
+    }
+    sound_.StopAllLoadedSounds();
+  }
+}
+
 TEST_F(SoundTest, RequestsThatCanNotPlayFailOnALaterFrame) {
   Put("Audio/bad.mp3", "this is not an mpeg stream at all");
   Put("Audio/bad.wav", "RIFF....WAVEjunk");

@@ -28,6 +28,7 @@
 #include "engine/Numbers.h"
 #include "framework/Asset.h"
 #include "framework/AssetLoader.h"
+#include "framework/AudioClipAsset.h"
 #include "framework/ConfigComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/LocalizationComponent.h"
@@ -37,6 +38,7 @@
 #include "game/data/DataTableReader.h"
 #include "game/data/DictionaryReader.h"
 #include "game/shell/Constant.h"
+#include "game/ui_base/AssetUtility.h"
 
 namespace ashgrave {
 namespace {
@@ -545,6 +547,31 @@ TEST_F(ContentCheck, IdsTheRulesNameExist) {
   const DRChallengeBuff* enemy = T<DRChallengeBuff>().Find(2001);
   if (!player || !player->IsEfffectPlayer()) p.Add("ChallengeBuff 1001 must exist and act on the hero");
   if (!enemy || enemy->IsEfffectPlayer()) p.Add("ChallengeBuff 2001 must exist and act on the enemies");
+  EXPECT_NO_PROBLEMS(p);
+}
+
+// Every sound and music row's clip is shipped and decodes with the sound manager's own decoder.
+TEST_F(ContentCheck, EverySoundAndMusicClipDecodes) {
+  Problems p;
+  std::map<std::string, std::string> clips;  // asset path -> the first row naming it
+  for (const auto& row : T<DRSound>().Rows())
+    clips.emplace(AssetUtility::GetSoundAsset(row->AssetName()), "Sound " + std::to_string(row->Id()));
+  for (const auto& row : T<DRMusic>().Rows())
+    clips.emplace(AssetUtility::GetMusicAsset(row->AssetName()), "Music " + std::to_string(row->Id()));
+  for (const auto& [path, row] : clips) {
+    auto bytes = ReadFile(dir_ / path);
+    if (!bytes) {
+      p.Add("{0}: no file '{1}'", row, path);
+      continue;
+    }
+    std::string error;
+    auto pcm = fw::DecodeMp3(*bytes, error);
+    if (!pcm) {
+      p.Add("{0}: '{1}' does not decode: {2}", row, path, error);
+    } else if (pcm->Seconds() <= 0) {
+      p.Add("{0}: '{1}' holds no sound", row, path);
+    }
+  }
   EXPECT_NO_PROBLEMS(p);
 }
 
