@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -13,11 +14,38 @@
 
 namespace ashgrave {
 
+// The remote answer as received: one text per field, empty when the field was absent.
+struct RemoteConfig {
+  std::string rc_is_inters;
+  std::string rc_is_weapon;
+  std::string rc_is_armorhealth;
+  std::string rc_is_armorvalue;
+  std::string rc_config_itemlevelup;
+  std::string rc_config_bag;
+  std::string rc_config_equip;
+  std::string rc_config_ability;
+  std::string rc_config_bagtype;
+  std::string rc_is_level;
+  std::string rc_is_baodi;
+  std::string rc_is_monsterhealth;
+  std::string rc_is_monsteratk;
+  std::string rc_is_bagad;
+  std::string rc_is_weaponad;
+  std::string rc_is_ability;
+  std::string rc_is_interstimes;
+  std::string rc_config_wallet;
+
+  // The fields of a JSON object by name; a field that is not a text is logged and left empty.
+  // Absent when the text is not a JSON object.
+  static std::optional<RemoteConfig> FromJson(const std::string& text);
+};
+
 class RemoteConfigHelper {
  public:
   // What the remote answer set. A map that is absent was not in the answer; look-ups treat it as
   // empty.
   struct State {
+    std::optional<RemoteConfig> remoteConfig;  // the answer, once one with content arrived
     bool intersSwitch = false;
     std::optional<std::map<int, float>> equipmentAttack;  // by equipment id
     std::optional<std::map<int, int>> equipmentHp;
@@ -46,6 +74,15 @@ class RemoteConfigHelper {
 
   // The run's state, which the answer fills and every reader shares.
   static State& CurrentState() { return s_state; }
+
+  // Asks the SDK for the remote configuration (8 seconds at most) while SDK calls are on; does not
+  // wait for it.
+  static void Init();
+  // The answer: empty, blank or "{}" means no override. Either way the user properties follow.
+  static void OnRemoteConfig(const std::string& text);
+  // Fills the state from the record, field by field. An empty field leaves its state as it was; an
+  // entry with missing parts or numbers that do not read is left out with a warning.
+  static void Parse(const RemoteConfig& config);
 
   // Look-ups by id: absent when there is no override for it.
   static std::optional<float> getEquipmentAttack(int equipmentId);

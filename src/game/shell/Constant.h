@@ -75,4 +75,30 @@ inline constexpr std::string_view SoundGroupMusic = "Music";
 inline constexpr std::string_view SoundGroupSound = "Sound";
 }  // namespace Sound
 
+// Advertising placement names, handed unchanged to the SDK as the ad's scene.
+namespace Sdk {
+// Rewarded videos.
+inline constexpr std::string_view SceneNameRefreshWeapon = "RefreshWeapon";
+inline constexpr std::string_view SceneNameDoubleGain = "DoubleGain";
+inline constexpr std::string_view SceneNameComeback = "Comeback";
+inline constexpr std::string_view SceneNameGetEnergy = "GetEnergy";
+inline constexpr std::string_view SceneNameGetGoldenCoin = "GetGoldenCoin";
+inline constexpr std::string_view SceneNameGetTitleMoney = "GetTitleMoney";
+inline constexpr std::string_view SceneNameGetTitleGem = "GetTitleGem";
+inline constexpr std::string_view SceneAdSlot = "AdSlot";
+inline constexpr std::string_view SceneAdEquipment = "AdEquipment";
+inline constexpr std::string_view SceneNameRefreshShop = "RefreshShop";
+inline constexpr std::string_view SceneNameGetShopMoney = "GetShopMoney";
+inline constexpr std::string_view SceneNameGetShopGem = "GetShopGem";
+inline constexpr std::string_view SceneNameGetShopFragment = "GetShopFragment";
+inline constexpr std::string_view SceneNameGetNormalChest = "GetNormalChest";
+inline constexpr std::string_view SceneNameGetRareChest = "GetRareChest";
+inline constexpr std::string_view SceneNameGetAllAbilities = "GetAllAbilities";
+inline constexpr std::string_view SceneNameRefreshAbility = "RefreshAbility";
+// Interstitials.
+inline constexpr std::string_view SceneNameGameEnd = "GameEnd";
+inline constexpr std::string_view SceneNameGameBackpack = "GameBackpack";
+inline constexpr std::string_view MenuInters = "MenuInters";
+}  // namespace Sdk
+
 }  // namespace ashgrave::Constant

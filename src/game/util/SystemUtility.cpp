@@ -62,6 +62,8 @@ QualityLevel SystemUtility::QualityLevelFromMemory(std::int64_t memoryMb) {
   return QualityLevel::High;
 }
 
+std::int64_t SystemUtility::GetMemorySize() { return DeviceMemoryMb(); }
+
 QualityLevel SystemUtility::GetQualityLevel() {
   if (g_qualityLevel != QualityLevel::None) return g_qualityLevel;
   const std::int64_t memory = DeviceMemoryMb();

@@ -16,6 +16,8 @@ struct SystemUtility {
   static QualityLevel GetQualityLevel();
   // 4096 MB or less is Low, below 8192 MB Middle, else High.
   static QualityLevel QualityLevelFromMemory(std::int64_t memoryMb);
+  // The device memory in MB; 0 when unknown.
+  static std::int64_t GetMemorySize();
 
   // The reference width of every layout.
   static int getScreenWidth() { return 1080; }

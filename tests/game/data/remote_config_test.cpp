@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+#include "game/data/ConfigHelper.h"
+#include "game/data/DRLevel.h"
 #include "game/data/RemoteConfigHelper.h"
+#include "game/progress/ProgressFixture.h"
+#include "game/services/SdkProbe.h"
 
 namespace ashgrave {
 namespace {
@@ -115,6 +121,293 @@ TEST_F(RemoteConfigTest, DifficultyPairsByLevelIndexAndPlainValues) {
   EXPECT_FALSE(RemoteConfigHelper::getLevelDifficulty(1));
   EXPECT_FALSE(RemoteConfigHelper::getIntersSwitch());
   EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 2);
+}
+
+// ---- parsing the received texts ----
+
+// One-field records.
+RemoteConfig With(std::string RemoteConfig::*field, std::string text) {
+  RemoteConfig config;
+  config.*field = std::move(text);
+  return config;
+}
+
+// The fields of "id|value" entries whose values are floats, with the look-up each one feeds.
+struct FloatField {
+  std::string_view name;
+  std::string RemoteConfig::*field;
+  std::optional<float> (*get)(int);
+};
+const FloatField kFloatFields[] = {
+    {"rc_is_weapon", &RemoteConfig::rc_is_weapon, RemoteConfigHelper::getEquipmentAttack},
+    {"rc_config_itemlevelup", &RemoteConfig::rc_config_itemlevelup, RemoteConfigHelper::getItemLevelUpProbability},
+    {"rc_config_bag", &RemoteConfig::rc_config_bag, RemoteConfigHelper::getGenerateSlotProbability},
+    {"rc_config_wallet", &RemoteConfig::rc_config_wallet, RemoteConfigHelper::getWalletWeightFactor},
+    {"rc_is_monsteratk", &RemoteConfig::rc_is_monsteratk, RemoteConfigHelper::getMonsterAttack},
+    {"rc_is_bagad", &RemoteConfig::rc_is_bagad, RemoteConfigHelper::getAdSlotProbability},
+    {"rc_is_weaponad", &RemoteConfig::rc_is_weaponad, RemoteConfigHelper::getAdEquipmentProbability},
+    {"rc_is_ability", &RemoteConfig::rc_is_ability, RemoteConfigHelper::getCommonAbilityProbability},
+};
+
+// Entry texts and what ids 1001 and 1002 then answer.
+struct EntryCase {
+  std::string text;
+  std::optional<float> at1001, at1002;
+  bool warns;
+};
+const EntryCase kFloatEntryCases[] = {
+    {"1001|25.5,1002|30", 25.5f, 30.0f, false},
+    {" 1001 | 25.5 , 1002|30 ", 25.5f, 30.0f, false},  // blanks around the parts
+    {"1001|25.5,1002", 25.5f, std::nullopt, true},     // a part is missing
+    {"1001|25.5,", 25.5f, std::nullopt, true},         // a trailing ","
+    {"1001|abc,1002|30", std::nullopt, 30.0f, true},   // never 0 by accident
+    {"1001|,1002|30", std::nullopt, 30.0f, true},
+    {"x|5,1002|30", std::nullopt, 30.0f, true},
+    {"1001|1|2,1002|30", std::nullopt, 30.0f, true},  // more parts than the grammar has
+    {"1001|inf,1002|nan", std::nullopt, std::nullopt, true},
+    {"1001|4,1001|9", 4.0f, std::nullopt, true},  // a repeated id keeps its first value
+    {"1001|-2.5", -2.5f, std::nullopt, false},
+};
+
+TEST_F(RemoteConfigTest, FloatEntryFieldsParseGoodEntriesAndSkipBadOnes) {
+  for (const FloatField& f : kFloatFields) {
+    for (const EntryCase& c : kFloatEntryCases) {
+      SCOPED_TRACE(std::string(f.name) + " '" + c.text + "'");
+      state().Reset();
+      eng::LogCapture capture;
+      RemoteConfigHelper::Parse(With(f.field, c.text));
+      EXPECT_EQ(f.get(1001), c.at1001);
+      EXPECT_EQ(f.get(1002), c.at1002);
+      EXPECT_FALSE(f.get(1003));
+      EXPECT_EQ(capture.Has(eng::LogLevel::Warning, f.name), c.warns);
+      for (const FloatField& other : kFloatFields) {
+        if (other.field != f.field) {
+          EXPECT_FALSE(other.get(1001)) << other.name;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(RemoteConfigTest, HitPointFieldsTakeIntegersOnly) {
+  struct Field {
+    std::string_view name;
+    std::string RemoteConfig::*field;
+    std::optional<int> (*get)(int);
+  };
+  const Field fields[] = {
+      {"rc_is_armorhealth", &RemoteConfig::rc_is_armorhealth, RemoteConfigHelper::getEquipmentHp},
+      {"rc_is_monsterhealth", &RemoteConfig::rc_is_monsterhealth, RemoteConfigHelper::getMonsterHp},
+  };
+  struct Case {
+    std::string text;
+    std::optional<int> at1001, at1002;
+  };
+  const Case cases[] = {
+      {"1001|500,1002|80", 500, 80},
+      {"1001|5.5,1002|80", std::nullopt, 80},
+      {"1001|abc,1002", std::nullopt, std::nullopt},
+      {"1001|99999999999", std::nullopt, std::nullopt},  // beyond the integer range
+  };
+  for (const Field& f : fields) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(f.name) + " '" + c.text + "'");
+      state().Reset();
+      RemoteConfigHelper::Parse(With(f.field, c.text));
+      EXPECT_EQ(f.get(1001), c.at1001);
+      EXPECT_EQ(f.get(1002), c.at1002);
+    }
+    EXPECT_FALSE(RemoteConfigHelper::getEquipmentAttack(1001)) << "hit points are not attack";
+  }
+}
+
+TEST_F(RemoteConfigTest, EquipmentStatEntriesNeedIdTypeAndValue) {
+  struct Case {
+    std::string text;
+    int id, type;
+    std::optional<float> expected;
+  };
+  const Case cases[] = {
+      {"1005|2|12", 1005, 2, 12.0f},
+      {"1005|2|12", 1005, 3, std::nullopt},
+      {"1005|0|1.5,1006|3|0.2", 1006, 3, 0.2f},
+      {"1005|2", 1005, 2, std::nullopt},
+      {"1005|2|", 1005, 2, std::nullopt},
+      {"1005|2.5|12", 1005, 2, std::nullopt},  // the type is an integer
+      {"1005|x|12,1006|1|4", 1006, 1, 4.0f},
+      {"1005|2|abc", 1005, 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    state().Reset();
+    RemoteConfigHelper::Parse(With(&RemoteConfig::rc_is_armorvalue, c.text));
+    EXPECT_EQ(RemoteConfigHelper::getEquipmentValue(c.id, c.type), c.expected) << c.text << " " << c.type;
+  }
+}
+
+TEST_F(RemoteConfigTest, DifficultyGroupsAreTakenWholeOrNotAtAll) {
+  RemoteConfigHelper::Parse(
+      With(&RemoteConfig::rc_is_level, "1,0.9|1.1,1.0|1.3#2#3,1.2|1.0#4,0.9|1.1,abc#5,0.9#x,1|2#6,1|1"));
+  EXPECT_EQ(RemoteConfigHelper::getLevelDifficulty(1), (std::vector<eng::Vector2>{{0.9f, 1.1f}, {1.0f, 1.3f}}));
+  EXPECT_FALSE(RemoteConfigHelper::getLevelDifficulty(2)) << "only the level index";
+  EXPECT_FALSE(RemoteConfigHelper::getLevelDifficulty(3)) << "minimum above maximum";
+  EXPECT_FALSE(RemoteConfigHelper::getLevelDifficulty(4)) << "a pair that does not read";
+  EXPECT_FALSE(RemoteConfigHelper::getLevelDifficulty(5)) << "a pair without its maximum";
+  EXPECT_EQ(RemoteConfigHelper::getLevelDifficulty(6), (std::vector<eng::Vector2>{{1.0f, 1.0f}}));
+}
+
+TEST_F(RemoteConfigTest, PityRangesNeedIdMinimumAndMaximumInOrder) {
+  RemoteConfigHelper::Parse(
+      With(&RemoteConfig::rc_is_baodi, "10001,2|5#10002,5|2#10003,2#10004,2|x#10005#10006,2|5,7#10007,3|3"));
+  EXPECT_EQ(RemoteConfigHelper::getSlotRefreshMechanismRange(10001), (Int2{2, 5}));
+  for (int id : {10002, 10003, 10004, 10005, 10006})
+    EXPECT_FALSE(RemoteConfigHelper::getSlotRefreshMechanismRange(id)) << id;
+  EXPECT_EQ(RemoteConfigHelper::getSlotRefreshMechanismRange(10007), (Int2{3, 3}));
+}
+
+TEST_F(RemoteConfigTest, SingleValueAndListFields) {
+  struct Case {
+    std::string name;
+    RemoteConfig config;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"switch on", With(&RemoteConfig::rc_is_inters, "1"), [] { EXPECT_TRUE(RemoteConfigHelper::getIntersSwitch()); }},
+      {"switch off", With(&RemoteConfig::rc_is_inters, "0"),
+       [] { EXPECT_FALSE(RemoteConfigHelper::getIntersSwitch()); }},
+      {"switch not a number", With(&RemoteConfig::rc_is_inters, "yes"),
+       [] { EXPECT_FALSE(RemoteConfigHelper::getIntersSwitch()); }},
+      {"interval 0", With(&RemoteConfig::rc_is_interstimes, "0"),
+       [] { EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 0); }},
+      {"interval not a number", With(&RemoteConfig::rc_is_interstimes, "3.5"),
+       [] { EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 2); }},
+      {"weapon chance", With(&RemoteConfig::rc_config_equip, "0.35"),
+       [] { EXPECT_EQ(RemoteConfigHelper::getEquipWeaponProbability(), 0.35f); }},
+      {"weapon chance not a number", With(&RemoteConfig::rc_config_equip, "abc"),
+       [] { EXPECT_FALSE(RemoteConfigHelper::getEquipWeaponProbability()); }},
+      {"ability chances", With(&RemoteConfig::rc_config_ability, "70|30"),
+       [] {
+         EXPECT_EQ(RemoteConfigHelper::getGenerateAbilitiesProbability(), (std::vector<float>{70, 30}));
+       }},
+      {"ability chances with a bad element", With(&RemoteConfig::rc_config_ability, "70|x|30"),
+       [] { EXPECT_FALSE(RemoteConfigHelper::getGenerateAbilitiesProbability()); }},
+      {"piece chances with a trailing separator", With(&RemoteConfig::rc_config_bagtype, "50|50|"),
+       [] { EXPECT_FALSE(RemoteConfigHelper::getSlotForNumberProbability()); }},
+      {"piece chances", With(&RemoteConfig::rc_config_bagtype, "60|30|10"),
+       [] {
+         EXPECT_EQ(RemoteConfigHelper::getSlotForNumberProbability(), (std::vector<float>{60, 30, 10}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state().Reset();
+    RemoteConfigHelper::Parse(c.config);
+    c.check();
+  }
+}
+
+TEST_F(RemoteConfigTest, EmptyFieldKeepsItsStateAndASentFieldReplacesItWhole) {
+  state().equipmentAttack = std::map<int, float>{{1001, 1.0f}, {1002, 2.0f}};
+  state().menuIntersAdInterval = 5;
+  RemoteConfigHelper::Parse(With(&RemoteConfig::rc_is_weapon, "   "));
+  EXPECT_EQ(RemoteConfigHelper::getEquipmentAttack(1002), 2.0f);
+  EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 5);
+  RemoteConfigHelper::Parse(With(&RemoteConfig::rc_is_weapon, "1001|7"));
+  EXPECT_EQ(RemoteConfigHelper::getEquipmentAttack(1001), 7.0f);
+  EXPECT_FALSE(RemoteConfigHelper::getEquipmentAttack(1002));
+}
+
+// ---- the request and the answer ----
+
+class RemoteAnswerTest : public RemoteConfigTest {
+ protected:
+  // "is_firebase" of the first user property, and whether the performance followed it.
+  std::optional<std::int32_t> Firebase() {
+    const auto& properties = bench.Probe().userProperties;
+    if (properties.size() != 2 || !properties[1].Contains(quorlo::KV("game_performance")) ||
+        !properties[1].Contains(quorlo::KV("device_memory")))
+      return std::nullopt;
+    const quorlo::KVValue* value = properties[0].Find(quorlo::KV("is_firebase"));
+    return value ? std::optional(std::get<std::int32_t>(*value)) : std::nullopt;
+  }
+  testing_services::SdkProbeBench bench;
+};
+
+TEST_F(RemoteAnswerTest, InitAsksOnceAndTheAnswerFillsTheState) {
+  RemoteConfigHelper::Init();
+  testing_services::SdkProbe& probe = bench.Probe();
+  ASSERT_EQ(probe.remoteCalls, 1);
+  ASSERT_TRUE(probe.pendingRemote);
+  EXPECT_FALSE(RemoteConfigHelper::getEquipmentAttack(1001)) << "nothing until the answer comes";
+  probe.pendingRemote(R"({"rc_is_weapon":"1001|25.5,1002|30","rc_is_interstimes":"4","rc_unknown":"1"})");
+  EXPECT_EQ(RemoteConfigHelper::getEquipmentAttack(1001), 25.5f);
+  EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 4);
+  ASSERT_TRUE(state().remoteConfig);
+  EXPECT_EQ(state().remoteConfig->rc_is_weapon, "1001|25.5,1002|30");
+  EXPECT_EQ(Firebase(), 1);
+}
+
+TEST_F(RemoteAnswerTest, AnswersWithoutContentLeaveTheLocalValues) {
+  for (const std::string text : {"", "  \n", "{}", " {} ", "not json", "[1,2]", "\"text\"", "{\"rc_is_weapon\":"}) {
+    SCOPED_TRACE("'" + text + "'");
+    state().Reset();
+    bench.Probe().userProperties.clear();
+    RemoteConfigHelper::OnRemoteConfig(text);
+    EXPECT_FALSE(state().remoteConfig);
+    EXPECT_EQ(Firebase(), 0);
+  }
+}
+
+TEST_F(RemoteAnswerTest, AFieldThatIsNotATextIsIgnored) {
+  eng::LogCapture capture;
+  RemoteConfigHelper::OnRemoteConfig(R"({"rc_is_interstimes":0,"rc_is_inters":"1"})");
+  EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 2);
+  EXPECT_TRUE(RemoteConfigHelper::getIntersSwitch());
+  EXPECT_TRUE(capture.Has(eng::LogLevel::Warning, "rc_is_interstimes"));
+  EXPECT_EQ(Firebase(), 1);
+}
+
+TEST_F(RemoteAnswerTest, WithSdkCallsOffNothingIsAskedOrReported) {
+  GameEntry::OpenSdk = false;
+  RemoteConfigHelper::Init();
+  EXPECT_FALSE(testing_services::SdkProbeBench::SdkTouched());
+}
+
+// ---- the overrides seen by the configuration getters ----
+
+class RemoteOverrideGettersTest : public testing_progress::ProgressFixture {
+ protected:
+  ~RemoteOverrideGettersTest() override { RemoteConfigHelper::CurrentState().Reset(); }
+};
+
+TEST_F(RemoteOverrideGettersTest, ParsedOverridesWinOverTheFileAsSent) {
+  SetConfig("EquipWeaponProbability", "0.5");
+  SetConfig("GenerateAbilitiesProbability", "60,30,10");
+  const auto* levels = GameEntry::DataTable()->GetDataTable<DRLevel>();
+  ASSERT_NE(levels, nullptr);
+  const DRLevel* level = levels->GetDataRow(10001);
+  ASSERT_NE(level, nullptr);
+  const eng::Vector2 local = ConfigHelper::getLevelDifficultyRange(*level, 1);
+  EXPECT_EQ(ConfigHelper::getEquipWeaponProbability(), 0.5f);
+
+  RemoteConfig config;
+  config.rc_config_equip = "0.2";
+  config.rc_config_ability = "70|30";
+  config.rc_config_bagtype = "50|50";
+  config.rc_is_level = "1,0.8|1.2";
+  config.rc_is_weapon = "1001|abc";  // a bad entry does not turn the attack into 0
+  RemoteConfigHelper::Parse(config);
+
+  EXPECT_EQ(ConfigHelper::getEquipWeaponProbability(), 0.2f);
+  EXPECT_EQ(ConfigHelper::getGenerateAbilitiesProbability(), (std::vector<float>{70, 30}));
+  EXPECT_EQ(ConfigHelper::getSlotForNumberProbability(), (std::vector<float>{50, 50}));
+  EXPECT_EQ(ConfigHelper::getLevelDifficultyRange(*level, 1), (eng::Vector2{0.8f, 1.2f}));
+  EXPECT_FALSE(RemoteConfigHelper::getEquipmentAttack(1001));
+
+  // A level without a remote curve keeps its own.
+  if (const DRLevel* other = levels->GetDataRow(10002)) {
+    EXPECT_NE(ConfigHelper::getLevelDifficultyRange(*other, 1), (eng::Vector2{0.8f, 1.2f}));
+  }
+  EXPECT_NE(local, (eng::Vector2{0.8f, 1.2f}));
 }
 
 }  // namespace
