@@ -53,3 +53,51 @@ TEST(SpriteAsset, PngFilesLoadAsSpritesAndBrokenOnesFail) {
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(SpriteAsset, BordersComeFromTheSideFileWhenTheyFit) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ashgrave-border-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path root = pattern;
+  const std::filesystem::path dir = root / "Assets/GameMain/Sprites";
+  std::filesystem::create_directories(dir);
+  auto window = eng::Window::OpenOffscreen(10, 8);
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char* name;
+    const char* side;  // null: no side file
+    eng::SpriteBorder expected;
+  };
+  const Case cases[] = {
+      {"plain", nullptr, {}},
+      {"sliced", R"({"left": 3, "bottom": 2, "right": 4, "top": 1})", {3, 2, 4, 1}},
+      {"too_wide", R"({"left": 5, "bottom": 1, "right": 5, "top": 1})", {}},
+      {"negative", R"({"left": -1, "bottom": 1, "right": 1, "top": 1})", {}},
+      {"missing_key", R"({"left": 1, "bottom": 1, "right": 1})", {}},
+      {"not_json", "{left", {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(window->SaveScreenshot((dir / (std::string(c.name) + ".png")).string()));
+    if (c.side) std::ofstream(dir / (std::string(c.name) + ".border.json")) << c.side;
+  }
+  ResourceComponent resources;
+  resources.SetContentRoot(root);
+  RegisterSpriteDecoder(resources);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AssetPtr asset = resources.LoadAssetNow(std::string("Assets/GameMain/Sprites/") + c.name + ".png");
+    const auto* sprite = dynamic_cast<const SpriteAsset*>(asset.get());
+    ASSERT_NE(sprite, nullptr);
+    const eng::SpriteBorder& b = sprite->Sprite()->border;
+    EXPECT_EQ(b.left, c.expected.left);
+    EXPECT_EQ(b.bottom, c.expected.bottom);
+    EXPECT_EQ(b.right, c.expected.right);
+    EXPECT_EQ(b.top, c.expected.top);
+  }
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace fw
