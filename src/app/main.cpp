@@ -25,6 +25,7 @@
 #include "engine/TweenManager.h"
 #include "engine/UIEvents.h"
 #include "engine/Window.h"
+#include "framework/DebuggerComponent.h"
 #include "framework/Framework.h"
 #include "framework/LocalizationComponent.h"
 #include "framework/Log.h"
@@ -160,10 +161,12 @@ eng::KeyCode KeyOf(SDL_Keycode key) {
 }
 
 // Hands the window's events to the input service; answers false when the player closed the window.
-bool PumpWindowEvents(eng::Input& input) {
+bool PumpWindowEvents(eng::Window& window, eng::Input& input) {
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
+    // The debugger overlay takes what it uses while it shows.
+    if (window.OfferEvent(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         open = false;
@@ -275,6 +278,8 @@ int main(int argc, char** argv) {
   ashgrave::ProcedurePreload::SetServices(preloadServices);
 
   ashgrave::GameEntry::Start(engine, framework, scene);
+  // The debugger overlay (F1) draws over windowed runs only.
+  if (window && !window->offscreen()) framework.Debugger().AttachWindow(*window, renderer);
   // Where the network time comes from is the player's setting; without one the device clock is used.
   ashgrave::DateTimeComponent& dateTime = *ashgrave::GameEntry::DateTime();
   dateTime.inlandBaseUrl = framework.Setting().GetString("NetworkTime.ServerInfoUrl", "");
@@ -292,7 +297,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
       simulatedClock.AdvanceSeconds(kFrameStep);
     } else {
-      if (window && !PumpWindowEvents(input)) break;
+      if (window && !PumpWindowEvents(*window, input)) break;
       std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     engine.Tick(kFrameStep);

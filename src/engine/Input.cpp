@@ -2,6 +2,14 @@
 
 namespace eng {
 
+Input::Input() {
+  if (!current_) current_ = this;
+}
+
+Input::~Input() {
+  if (current_ == this) current_ = nullptr;
+}
+
 bool Input::Flag(KeyCode key, std::uint8_t flag) const {
   auto index = static_cast<size_t>(key);
   return index < keys_.size() && (keys_[index] & flag) != 0;

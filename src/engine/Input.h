@@ -93,6 +93,13 @@ struct Touch {
 
 class Input final : public FrameService {
  public:
+  // The first input alive is the current one: the key and touch state game code reads.
+  Input();
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+  static Input* Current() { return current_; }
+
   void Tick(const Time& time) override;
   std::string_view ServiceName() const override { return "Input"; }
 
@@ -139,6 +146,7 @@ class Input final : public FrameService {
   std::function<Vector2(Vector2)> screenToCanvas_;
   std::array<std::uint8_t, static_cast<size_t>(KeyCode::Count)> keys_{};
   bool anyDown_ = false;
+  static inline Input* current_ = nullptr;
   std::optional<Touch> touch_;
   bool pressed_ = false;
   Vector2 mouse_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Canvas.h"
 #include "engine/ClassRegistry.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -28,6 +29,8 @@ UIComponent::UIComponent(eng::Scene& scene, EventComponent& events, ResourceComp
   eng::GameObject* root = scene_.CreateObject("UI Form Instances", nullptr, true);
   // The canvas reference: 1080 units wide at the game's 9:16.
   root->rectTransform()->set_sizeDelta({1080, 1920});
+  // Every form draws inside this one root canvas, groups by depth, forms by their place in a group.
+  root->AddComponent<eng::Canvas>();
   root_ = root;
   // First child of the root and inactive: pooled forms neither draw nor update. Groups are moved to
   // the end as they are added, so this stays below them.

@@ -2,13 +2,24 @@
 
 #include <memory>
 
+#include "engine/BatchedGraphic.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TweenManager.h"
 #include "framework/ConfigComponent.h"
 #include "framework/DataTableComponent.h"
+#include "framework/EntityComponent.h"
 #include "framework/Framework.h"
 #include "framework/LocalizationComponent.h"
+#include "framework/ResourceComponent.h"
 #include "framework/ServiceOrder.h"
 #include "framework/SoundComponent.h"
+#include "framework/SpriteAsset.h"
 #include "framework/UIComponent.h"
 #include "game/data/ConfigFileReader.h"
 #include "game/data/ConfigHelper.h"
@@ -16,12 +27,15 @@
 #include "game/data/DictionaryReader.h"
 #include "game/data/RemoteConfigHelper.h"
 #include "game/progress/PersistentDataComponent.h"
+#include "game/services/AdHelper.h"
 #include "game/services/TrackHelper.h"
 #include "game/shell/BuiltinDataComponent.h"
 #include "game/shell/Constant.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/TimerComponent.h"
 #include "game/ui_base/AssetUtility.h"
+#include "game/ui_base/MessageComponent.h"
+#include "game/ui_base/SoundExtension.h"
 #include "game/ui_base/UIExtension.h"
 
 namespace ashgrave {
@@ -35,6 +49,8 @@ struct Owned {
   std::unique_ptr<TimerComponent> timer;
   std::unique_ptr<PersistentDataComponent> persistentData;
   std::unique_ptr<DateTimeComponent> dateTime;
+  std::unique_ptr<MessageComponent> message;
+  eng::Ref<eng::GameObject> messageRoot;
 };
 Owned g_owned;
 }  // namespace
@@ -51,6 +67,8 @@ void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
   s_.config = &framework.Config();
   s_.dataNode = &framework.DataNode();
   s_.dataTable = &framework.DataTable();
+  s_.debugger = &framework.Debugger();
+  s_.entity = &framework.Entity();
   s_.event = &framework.Event();
   s_.fsm = &framework.Fsm();
   s_.localization = &framework.Localization();
@@ -67,6 +85,41 @@ void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
   framework.DataTable().SetRowSplitter(SplitDataTableAsset);
   ConfigFileReader::Install(framework.Config());
   DictionaryReader::Install(framework.Localization());
+
+  // Sprites that templates name load through the resource manager; the newest request of an image wins.
+  fw::ResourceComponent* resource = &framework.Resource();
+  eng::Image::SetSpriteResolver([resource](eng::Image& image, const std::string& path) {
+    const int token = image.BeginSpriteRequest();
+    const eng::Ref<eng::Image> ref(&image);
+    fw::LoadAssetCallbacks callbacks;
+    callbacks.success = [ref, token](const std::string&, const fw::AssetPtr& asset, float, void*) {
+      const auto* sprite = dynamic_cast<const fw::SpriteAsset*>(asset.get());
+      if (eng::Image* target = ref.Get(); target && sprite) target->CompleteSpriteRequest(token, sprite->Sprite());
+    };
+    resource->LoadAsset(path, Constant::AssetPriority::UIFormAsset, std::move(callbacks));
+  });
+  eng::SpriteRenderer::SetSpriteResolver([resource](eng::SpriteRenderer& renderer, const std::string& path) {
+    const eng::Ref<eng::SpriteRenderer> ref(&renderer);
+    fw::LoadAssetCallbacks callbacks;
+    callbacks.success = [ref](const std::string&, const fw::AssetPtr& asset, float, void*) {
+      const auto* sprite = dynamic_cast<const fw::SpriteAsset*>(asset.get());
+      if (eng::SpriteRenderer* target = ref.Get(); target && sprite) target->sprite = sprite->Sprite();
+    };
+    resource->LoadAsset(path, Constant::AssetPriority::EntityAsset, std::move(callbacks));
+  });
+
+  eng::BatchedGraphic::SetSpriteLoader(
+      [resource](const std::string& path, std::function<void(std::shared_ptr<const eng::Sprite>)> done) {
+        fw::LoadAssetCallbacks callbacks;
+        callbacks.success = [done](const std::string&, const fw::AssetPtr& asset, float, void*) {
+          if (const auto* sprite = dynamic_cast<const fw::SpriteAsset*>(asset.get())) done(sprite->Sprite());
+        };
+        resource->LoadAsset(path, Constant::AssetPriority::EffectAsset, std::move(callbacks));
+      });
+
+  // The entity groups of the battle scene: shots and effects come and go by the hundred.
+  for (const auto& [group, capacity] : {std::pair{"Projectile", 128}, std::pair{"Effect", 64}})
+    if (!framework.Entity().HasEntityGroup(group)) framework.Entity().AddEntityGroup(group, capacity);
 
   // The form groups of the scene, bottom to top; the form table names them.
   int depth = 0;
@@ -97,6 +150,17 @@ void GameEntry::InitCustomComponents(const SceneSettings& settings) {
   g_owned.persistentData = std::make_unique<PersistentDataComponent>();
   s_.persistentData = g_owned.persistentData.get();
 
+  // Toasts float over every form: a root canvas of their own, drawn after the forms' one.
+  if (eng::TweenManager* tweens = eng::TweenManager::Current(); tweens && s_.resource) {
+    eng::GameObject* toastRoot = s_.engine->GetScene().CreateObject("Message Root", nullptr, true);
+    toastRoot->AddComponent<eng::Canvas>()->sortingOrder = 1000;
+    g_owned.messageRoot = toastRoot;
+    g_owned.message =
+        std::make_unique<MessageComponent>(toastRoot, MessageComponent::DefaultGroups(), *s_.resource, *tweens);
+    s_.engine->AddService(eng::FramePhase::Services, fw::ServiceOrder::Timer + 20, g_owned.message.get());
+    s_.message = g_owned.message.get();
+  }
+
   // Polls its request after the web service has delivered this frame's answers.
   g_owned.dateTime = std::make_unique<DateTimeComponent>(*s_.engine, s_.webRequest, s_.event);
   s_.engine->AddService(eng::FramePhase::Services, fw::ServiceOrder::WebRequest + 10, g_owned.dateTime.get());
@@ -109,10 +173,18 @@ void GameEntry::Shutdown() {
   // Nothing read from one run's configuration carries over into the next.
   ConfigHelper::ResetCache();
   UIExtension::Reset();
+  eng::Image::SetSpriteResolver(nullptr);
+  eng::SpriteRenderer::SetSpriteResolver(nullptr);
+  eng::BatchedGraphic::SetSpriteLoader(nullptr);
   TrackHelper::ResetRun();
+  AdHelper::ResetRun();
   RemoteConfigHelper::CurrentState().Reset();
+  SoundExtension::ResetRun();
   if (s_.engine && g_owned.timer) s_.engine->RemoveService(g_owned.timer.get());
   if (s_.engine && g_owned.dateTime) s_.engine->RemoveService(g_owned.dateTime.get());
+  if (s_.engine && g_owned.message) s_.engine->RemoveService(g_owned.message.get());
+  g_owned.message.reset();
+  if (eng::GameObject* root = g_owned.messageRoot.Get()) root->scene().DestroyImmediate(root);
   g_owned = Owned{};
   s_ = Bindings{};
 }

@@ -1,7 +1,10 @@
 #include "game/shell/ProcedureGame.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "framework/BaseComponent.h"
+#include "framework/UIComponent.h"
 #include "game/battle/ChallengeGame.h"
 #include "game/battle/CommonGame.h"
 #include "game/progress/LevelRecordData.h"
@@ -9,6 +12,7 @@
 #include "game/progress/PersistentDataExtension.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureMain.h"
+#include "game/ui_base/SoundExtension.h"
 
 namespace ashgrave {
 
@@ -41,7 +45,7 @@ const LevelRecordData* ProcedureGame::UnfinishedBattle() {
 
 void ProcedureGame::OnEnter(fw::ProcedureOwner& fsm) {
   ProcedureBase::OnEnter(fsm);
-  // Every loaded form closes here once forms exist.
+  if (fw::UIComponent* ui = GameEntry::UI()) ui->CloseAllLoadedUIForms();
   const auto mode = static_cast<GameMode>(fsm.GetData<std::uint8_t>("GameMode").value_or(0));
   const int levelIndex = fsm.GetData<std::int32_t>("LevelIndex").value_or(0);
   const bool resume = fsm.GetData<bool>("LoadUnfinishedLevel").value_or(false);
@@ -57,7 +61,7 @@ void ProcedureGame::OnEnter(fw::ProcedureOwner& fsm) {
     else
       s_currentGame->Initialize(mode, levelIndex);
   }
-  // Battle music (2 or 3) starts here once sounds exist.
+  if (eng::Engine* engine = GameEntry::Engine()) SoundExtension::PlayMusic(engine->GetRandom().Range(2, 4));
   _isGotoMenu = false;
 }
 
@@ -80,7 +84,7 @@ void ProcedureGame::GotoMenu() {
 
 void ProcedureGame::OnLeave(fw::ProcedureOwner& fsm, bool isShutdown) {
   ProcedureBase::OnLeave(fsm, isShutdown);
-  // Every loaded form closes here once forms exist.
+  if (fw::UIComponent* ui = GameEntry::UI(); ui && !isShutdown) ui->CloseAllLoadedUIForms();
   if (s_currentGame) s_currentGame->Shutdown();
   s_currentGame = nullptr;
 }

@@ -2,14 +2,19 @@
 
 #include "engine/Log.h"
 #include "framework/BaseComponent.h"
+#include "framework/DebuggerComponent.h"
 #include "framework/LocalizationComponent.h"
 #include "framework/ResourceComponent.h"
+#include "framework/SettingComponent.h"
 #include "game/services/TrackHelper.h"
 #include "game/shell/BuiltinDataComponent.h"
+#include "game/shell/Constant.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureInitResources.h"
 #include "game/shell/ProcedurePreload.h"
+#include "game/ui_base/SoundExtension.h"
+#include "sdk/QuorloSdk.h"
 
 namespace ashgrave {
 
@@ -30,7 +35,15 @@ void ProcedureLaunch::OnEnter(fw::ProcedureOwner& fsm) {
   GameEntry::Resource()->SetCurrentVariant(variant);
   eng::log::Info("Init current variant complete.current variant :{0}.", variant);
 
-  // Sound volumes and the developer window join here with their services.
+  // Setting a volume also writes it back, so the store holds both from the first run on.
+  fw::SettingComponent& settings = *GameEntry::Setting();
+  SoundExtension::SetVolume(Constant::Sound::SoundGroupMusic, settings.GetFloat(Constant::Setting::MusicVolume, 1));
+  SoundExtension::SetVolume(Constant::Sound::SoundGroupSound, settings.GetFloat(Constant::Setting::SoundVolume, 1));
+  eng::log::Info("Init sound settings complete.");
+
+  // The developer window joins here once it is built; an open debugger overlay switches SDK logging on.
+  if (fw::DebuggerComponent* debugger = GameEntry::Debugger(); debugger && debugger->ActiveWindow())
+    quorlo::QuorloSdk::LOG_MODE = true;
 
   GameEntry::BuiltinData()->InitDefaultDictionary();
   TrackHelper::loadBegin();

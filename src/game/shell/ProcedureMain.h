@@ -2,8 +2,13 @@
 // The main menu. A battle starts through StartGame; the change to the battle procedure happens on the
 // next update, so StartGame may be called from any form callback.
 
+#include "framework/EventComponent.h"
 #include "game/data/Enums.h"
 #include "game/shell/ProcedureBase.h"
+
+namespace fw {
+class OpenUIFormSuccessEventArgs;
+}
 
 namespace ashgrave {
 
@@ -15,8 +20,14 @@ class ProcedureMain : public ProcedureBase {
  protected:
   void OnEnter(fw::ProcedureOwner& fsm) override;
   void OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float realElapseSeconds) override;
+  void OnLeave(fw::ProcedureOwner& fsm, bool isShutdown) override;
 
  private:
+  // Once the main form shows: the loading screen goes and an unfinished battle is offered.
+  void OnOpenUIFormSuccess(const fw::OpenUIFormSuccessEventArgs& e);
+  void ContinueUnfinishedBattle();
+
+  fw::EventComponent::Token _openFormToken = 0;
   bool _isStartGame = false;
   GameMode _gameMode = GameMode::CommonMode;
   int _levelIndex = 0;

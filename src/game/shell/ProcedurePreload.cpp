@@ -1,17 +1,22 @@
 #include "game/shell/ProcedurePreload.h"
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "framework/ConfigComponent.h"
 #include "framework/DataTableComponent.h"
 #include "framework/LoadEvents.h"
 #include "framework/LocalizationComponent.h"
 #include "game/data/LoadDataTable.h"
+#include "game/data/RemoteConfigHelper.h"
 #include "game/shell/BuiltinDataComponent.h"
 #include "game/shell/Constant.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureMain.h"
 #include "game/ui_base/AssetUtility.h"
+#include "game/ui_base/MessageComponent.h"
+#include "game/ui_base/MessageExtension.h"
+#include "game/ui_base/UIExtension.h"
 
 namespace ashgrave {
 namespace {
@@ -60,7 +65,7 @@ void ProcedurePreload::OnEnter(fw::ProcedureOwner& fsm) {
     if (e.Status == DateTimeStatus::GotTime) OnGotTime();
   }));
 
-  // The loading form opens here once forms exist.
+  UIExtension::OpenLoadingForm(true, true, "", true);
   PreloadResources();
 }
 
@@ -95,7 +100,8 @@ void ProcedurePreload::PreloadResources() {
     if (!dateTime->Requested()) dateTime->InitNetDateTime();
   }
 
-  // Toast groups and the effect and damage-number preloads join here with their managers.
+  if (MessageComponent* message = GameEntry::Message()) message->Init();
+  // The effect and damage-number preloads join here with their managers.
 }
 
 void ProcedurePreload::InitSdk() {
@@ -107,8 +113,7 @@ void ProcedurePreload::InitSdk() {
       [this] {
         g_services.login([this] { _loadFlags.Complete("initSdk"); },
                          [] {
-                           // The toast "Server login failure, please try again later..." is shown here
-                           // once toasts exist.
+                           MessageExtension::ShowTitleMessage("Server login failure, please try again later...", false);
                            eng::log::Error("登录sdk失败");
                          });
       },
@@ -153,6 +158,8 @@ void ProcedurePreload::Failed(Kind kind, const std::string& path, const std::str
 void ProcedurePreload::RetryFailedLoads() {
   std::vector<Load> retry = std::move(failed_);
   failed_.clear();
+  failureShown_ = false;
+  if (!retry.empty()) UIExtension::OpenLoadingForm(true, true, "", false);
   for (const Load& load : retry) {
     // What a failed read left behind goes first, so the retry starts clean.
     switch (load.kind) {
@@ -175,8 +182,22 @@ void ProcedurePreload::RetryFailedLoads() {
 
 void ProcedurePreload::OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float realElapseSeconds) {
   ProcedureBase::OnUpdate(fsm, elapseSeconds, realElapseSeconds);
+  if (HasLoadFailed()) {
+    // The loading screen says so and the next touch or key tries the failed loads again.
+    const eng::Input* input = eng::Input::Current();
+    if (failureShown_ && input && input->AnyKeyDownOrTouch()) {
+      RetryFailedLoads();
+    } else if (!failureShown_) {
+      failureShown_ = true;
+      const fw::LocalizationComponent* localization = GameEntry::Localization();
+      // The bar stops where it is and the text says what happened.
+      UIExtension::OpenLoadingForm(false, true, localization ? localization->GetString("Preload.LoadFailed") : "",
+                                   false);
+    }
+  }
   if (!_loadFlags.Completed()) return;
-  // The remote configuration request and the pending tutorials start here with their services.
+  RemoteConfigHelper::Init();
+  // The pending tutorials start here with the tutorial service.
   fsm.ChangeState<ProcedureMain>();
 }
 

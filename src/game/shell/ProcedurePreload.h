@@ -2,7 +2,7 @@
 // Loads everything the game needs before the main menu: the configuration, the seventeen data
 // tables and the dictionary, each under a completion flag named by its asset path, and, while SDK
 // calls are on, the SDK's initialisation and login. A failed load is logged and keeps its flag open;
-// RetryFailedLoads starts the failed ones again (the loading form offers it).
+// RetryFailedLoads starts the failed ones again; the loading screen offers it on the next touch.
 
 #include <array>
 #include <functional>
@@ -60,6 +60,7 @@ class ProcedurePreload : public ProcedureBase {
 
   LoadFlags _loadFlags;
   std::vector<Load> failed_;
+  bool failureShown_ = false;
   std::vector<std::pair<int, fw::EventComponent::Token>> subscriptions_;
 };
 

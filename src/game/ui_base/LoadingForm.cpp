@@ -8,6 +8,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Template.h"
 #include "framework/LocalizationComponent.h"
+#include "game/services/AdHelper.h"
 #include "game/shell/GameEntry.h"
 
 namespace ashgrave {
@@ -43,13 +44,13 @@ void LoadingForm::OnOpen(bool fakeLoad, const std::string& title, bool showCompa
   _needUpdateTitle = title.empty();
   if (_needUpdateTitle) SetValue(_currentPercent);
   _fakeLoading = fakeLoad && _currentPercent < 1;
-  // TODO(banner): AdHelper::PauseBanner();
+  AdHelper::PauseBanner();
 }
 
 void LoadingForm::OnClose() {
   _fakeLoading = false;
   gameObject()->SetActive(false);
-  // TODO(banner): AdHelper::ResumeBanner();
+  AdHelper::ResumeBanner();
 }
 
 void LoadingForm::Update(const eng::Time& time) {

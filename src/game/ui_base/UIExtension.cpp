@@ -1,5 +1,7 @@
 #include "game/ui_base/UIExtension.h"
 
+#include <map>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -7,6 +9,7 @@
 #include "framework/DataTableComponent.h"
 #include "framework/ResourceComponent.h"
 #include "framework/UIComponent.h"
+#include "framework/UIEvents.h"
 #include "game/data/DRUIForm.h"
 #include "game/shell/Constant.h"
 #include "game/shell/GameEntry.h"
@@ -19,6 +22,9 @@ namespace ashgrave {
 namespace {
 
 struct State {
+  std::map<int, std::shared_ptr<UIFormUserData>> records;  // by form serial id
+  fw::EventComponent::Token closeToken = 0;
+  fw::EventComponent::Token failureToken = 0;
   eng::Ref<ScreenDim> screenDim;
   eng::Ref<LoadingForm> loadingForm;
   bool loadingFormTried = false;
@@ -53,7 +59,27 @@ ScreenDim* MakeScreenDim(eng::GameObject& root) {
   return dim;
 }
 
+// Drops a form's record once the form is gone.
+void WatchRecords() {
+  State& s = S();
+  fw::EventComponent* events = GameEntry::Event();
+  if (!events || s.closeToken) return;
+  s.closeToken = events->Subscribe<fw::CloseUIFormCompleteEventArgs>(
+      [](const void*, const fw::CloseUIFormCompleteEventArgs& e) { S().records.erase(e.SerialId); });
+  s.failureToken = events->Subscribe<fw::OpenUIFormFailureEventArgs>(
+      [](const void*, const fw::OpenUIFormFailureEventArgs& e) { S().records.erase(e.SerialId); });
+}
+
 }  // namespace
+
+std::optional<int> UIExtension::OpenUIForm(EnumUIForm uiFormId, std::shared_ptr<UIFormUserData> record) {
+  const std::optional<int> serialId = OpenUIForm(static_cast<int>(uiFormId), record.get());
+  if (serialId && record) {
+    WatchRecords();
+    S().records[*serialId] = std::move(record);
+  }
+  return serialId;
+}
 
 std::optional<int> UIExtension::OpenUIForm(int uiFormId, void* userData) {
   const DRUIForm* row = Row(uiFormId);
@@ -85,6 +111,11 @@ VGuiForm* UIExtension::GetUIForm(int uiFormId, std::string_view uiGroupName) {
     form = group->GetUIForm(assetName);
   }
   return dynamic_cast<VGuiForm*>(form);
+}
+
+bool UIExtension::IsUIForm(const fw::UIFormLogic& form, EnumUIForm uiFormId) {
+  const DRUIForm* row = Row(static_cast<int>(uiFormId));
+  return row && form.UIFormAssetName() == AssetUtility::GetUIFormAsset(row->AssetName());
 }
 
 VGuiForm* UIExtension::GetUIFormBySerialId(int serialId) {
@@ -228,6 +259,10 @@ void UIExtension::SmoothValue(eng::Slider* slider, float value, float duration) 
 void UIExtension::Reset() {
   State& s = S();
   if (s.closeTweener.IsActive()) s.closeTweener.Kill();
+  if (fw::EventComponent* events = GameEntry::Event()) {
+    if (s.closeToken) events->Unsubscribe(fw::CloseUIFormCompleteEventArgs::EventId, s.closeToken);
+    if (s.failureToken) events->Unsubscribe(fw::OpenUIFormFailureEventArgs::EventId, s.failureToken);
+  }
   s = State{};
 }
 

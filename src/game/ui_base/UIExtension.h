@@ -2,6 +2,7 @@
 // Forms by form id through the form table and the form manager; the shared screen dim; the loading
 // screen, which lives outside the form manager.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/Canvas.h"
 #include "engine/Slider.h"
 #include "game/ui_base/EnumUIForm.h"
+#include "game/ui_base/UIFormUserData.h"
 #include "game/ui_base/VGuiForm.h"
 
 namespace ashgrave {
@@ -24,6 +26,8 @@ class UIExtension {
   static std::optional<int> OpenUIForm(EnumUIForm uiFormId, void* userData = nullptr) {
     return OpenUIForm(static_cast<int>(uiFormId), userData);
   }
+  // With an open record, which is kept alive until the form has closed (or failed to open).
+  static std::optional<int> OpenUIForm(EnumUIForm uiFormId, std::shared_ptr<UIFormUserData> record);
 
   // Without a group, the first open form of the row's asset; with one, that group's form of it.
   static bool HasUIForm(int uiFormId, std::string_view uiGroupName = {}) {
@@ -45,6 +49,9 @@ class UIExtension {
     return dynamic_cast<T*>(GetUIFormBySerialId(serialId));
   }
   static VGuiForm* GetUIFormBySerialId(int serialId);
+
+  // Whether the form is one of that form id's asset.
+  static bool IsUIForm(const fw::UIFormLogic& form, EnumUIForm uiFormId);
 
   // At once, without animation.
   static void CloseUIForm(int uiFormId);

@@ -8,8 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "engine/Canvas.h"
+#include "engine/ClassRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/TweenManager.h"
 #include "framework/BaseComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/Framework.h"
@@ -17,9 +22,12 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/ProcedureComponent.h"
 #include "framework/ReferencePool.h"
+#include "framework/ServiceOrder.h"
 #include "framework/SettingComponent.h"
 #include "game/battle/GameBase.h"
+#include "game/menus/DialogForm.h"
 #include "game/progress/GameProgressData.h"
+#include "game/progress/LevelRecordData.h"
 #include "game/progress/PersistentDataComponent.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedureGame.h"
@@ -27,6 +35,9 @@
 #include "game/shell/ProcedurePreload.h"
 #include "game/shell/Procedures.h"
 #include "game/ui_base/AssetUtility.h"
+#include "game/ui_base/LoadingForm.h"
+#include "game/ui_base/UIExtension.h"
+#include "game/ui_base/VGuiForm.h"
 
 namespace ashgrave {
 namespace {
@@ -52,11 +63,26 @@ class ProcedureFlowTest : public ::testing::Test {
     // The shipped configuration: the save records read it when they are first made.
     fs::copy_file(ShippedDataFiles() / "DefaultConfig.txt", dir_ / "Assets/GameMain/DataFiles/DefaultConfig.txt");
     Write("Localization.txt", "Key\tChineseSimplified\tEnglish\nCommon.Continue\t继续\tContinue\n");
+    fs::create_directories(dir_ / "Assets/GameMain/UI/UIForms");
+    std::ofstream(dir_ / "Assets/GameMain/UI/UIForms/LoadingForm.prefab")
+        << R"({"name": "LoadingForm", "rect": {}, "components": [{"type": "Ashgrave.LoadingForm", "progress": "Text"}],
+              "children": [{"name": "Text", "rect": {}, "components": [{"type": "Label"}]}]})";
+    fs::create_directories(dir_ / "Assets/GameMain/Templates");
+    std::ofstream(dir_ / "Assets/GameMain/Templates/MessageItem.prefab")
+        << R"({"name": "MessageItem", "rect": {"sizeDelta": [800, 110]},
+              "components": [{"type": "Ashgrave.MessageItem", "canvasGroup": "", "messageText": "Text"},
+                             {"type": "CanvasGroup"}],
+              "children": [{"name": "Text", "rect": {}, "components": [{"type": "Label"}]}]})";
+    eng::RegisterWidgets();
+    engine_.AddService(eng::FramePhase::Input, 0, &input_);
+    engine_.AddService(eng::FramePhase::Services, fw::ServiceOrder::Tween, &tweens_);
   }
   ~ProcedureFlowTest() override {
     if (framework_) framework_->Procedure().Shutdown();
     GameEntry::Shutdown();
     framework_.reset();
+    engine_.RemoveService(&input_);
+    engine_.RemoveService(&tweens_);
     GameEntry::OpenSdk = true;
     ProcedurePreload::SetServices({});
     fs::remove_all(dir_);
@@ -97,6 +123,8 @@ class ProcedureFlowTest : public ::testing::Test {
   fs::path dir_ = MakeTempDir();
   eng::ManualClock clock_{0};
   eng::Engine engine_{&clock_};
+  eng::Input input_;
+  eng::TweenManager tweens_;
   std::unique_ptr<fw::Framework> framework_;
   // Most tests play someone who has been through the first battle.
   bool returningPlayer_ = true;
@@ -190,8 +218,17 @@ TEST_F(ProcedureFlowTest, AFailedLoadIsLoggedAndRetriedOnRequest) {
   EXPECT_TRUE(log.Has(eng::LogLevel::Error,
                       "Can not load data table 'Assets/GameMain/DataFiles/Monster.bytes' from "
                       "'Assets/GameMain/DataFiles/Monster.bytes' with error message '"));
+  // The loading screen says so, and the next touch tries again.
+  ASSERT_TRUE(UIExtension::HasLoadingForm());
+  EXPECT_NE(UIExtension::GetLoadingForm()->Text().find("Preload.LoadFailed"), std::string::npos);
   Write("Monster.bytes", "");
-  Preload().RetryFailedLoads();
+  Frames(10);
+  EXPECT_TRUE(IsCurrent<ProcedurePreload>()) << "nothing is retried without the player";
+  input_.PushMouseButton(10, 10, true);
+  Frames(1);
+  input_.PushMouseButton(10, 10, false);
+  EXPECT_FALSE(Preload().HasLoadFailed());
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "Retry loading 'Assets/GameMain/DataFiles/Monster.bytes'."));
   Frames(10);
   EXPECT_TRUE(IsCurrent<ProcedureMain>());
 }
@@ -236,6 +273,76 @@ TEST_F(ProcedureFlowTest, StartGameHandsModeAndLevelToTheBattleAndGotoMenuComesB
   Frames(1);
   EXPECT_TRUE(IsCurrent<ProcedureMain>());
   EXPECT_EQ(ProcedureGame::CurrentGame(), nullptr);
+}
+
+// Stands in for the main menu's form: the menu procedure waits for that form's asset to open.
+class MenuStandInForm : public VGuiForm {};
+ENG_REGISTER_CLASS(eng::Component, "AshgraveTest.MenuStandIn", MenuStandInForm);
+
+class ResumeOfferTest : public ProcedureFlowTest {
+ protected:
+  ResumeOfferTest() {
+    fs::copy_file(ShippedDataFiles() / "UIForm.bytes", dir_ / "Assets/GameMain/DataFiles/UIForm.bytes",
+                  fs::copy_options::overwrite_existing);
+    const fs::path forms = dir_ / "Assets/GameMain/UI/UIForms";
+    std::ofstream(forms / "MainForm.prefab")
+        << R"({"name": "MainForm", "rect": {}, "components": [{"type": "AshgraveTest.MenuStandIn"}]})";
+    std::ofstream(forms / "DialogForm.prefab") << R"({"name": "DialogForm", "rect": {},
+        "components": [{"type": "Ashgrave.DialogForm", "titleText": "Title", "messageText": "Message",
+                        "closeButton": "Close", "confirmButtons": ["One/Confirm"], "modeObjects": ["One", "Two"],
+                        "confirmTexts": ["One/Confirm/Text"]}],
+        "children": [{"name": "Title", "rect": {}, "components": [{"type": "Label"}]},
+                     {"name": "Message", "rect": {}, "components": [{"type": "Label"}]},
+                     {"name": "Close", "rect": {}, "components": [{"type": "Button"}]},
+                     {"name": "One", "rect": {}, "children": [{"name": "Confirm", "rect": {},
+                        "components": [{"type": "Button"}],
+                        "children": [{"name": "Text", "rect": {}, "components": [{"type": "Label"}]}]}]},
+                     {"name": "Two", "rect": {}}]})";
+    GameEntry::OpenSdk = false;
+  }
+  void BootWithUnfinishedBattle() {
+    Boot(EntranceProcedure());
+    framework_->Setting().SetString("PersistentLevelRecordData",
+                                    R"({"HasBattle": true, "LevelType": 1, "LevelId": 102})");
+    Frames(12);
+  }
+  DialogForm* Dialog() const { return UIExtension::GetUIForm<DialogForm>(EnumUIForm::DialogForm); }
+  std::string DialogText(const char* path) const {
+    return Dialog()->transform()->Find(path)->gameObject()->GetComponent<eng::Label>()->text();
+  }
+};
+
+TEST_F(ResumeOfferTest, TheMainFormClosesTheLoadingScreenAndOffersTheUnfinishedBattle) {
+  BootWithUnfinishedBattle();
+  ASSERT_TRUE(IsCurrent<ProcedureMain>());
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->DialogMode(), 1);
+  EXPECT_EQ(DialogText("Message"), "<NoKey>UnfinishedBattle.Message");
+  EXPECT_EQ(DialogText("One/Confirm/Text"), "Continue");
+  EXPECT_TRUE(Dialog()->transform()->Find("Close")->gameObject()->activeSelf());
+  EXPECT_FALSE(Dialog()->transform()->Find("Two")->gameObject()->activeSelf());
+  EXPECT_TRUE(UIExtension::HasLoadingForm());
+  Frames(40);  // the loading screen leaves half a second after the menu showed
+  EXPECT_FALSE(UIExtension::HasLoadingForm());
+
+  // Continue: the battle of the record's mode, resumed, without touching the level index.
+  Dialog()->OnConfirmButtonClick();
+  Frames(2);
+  ASSERT_TRUE(IsCurrent<ProcedureGame>());
+  EXPECT_EQ(ProcedureGame::CurrentGame()->GetGameMode(), GameMode::ChallengeMode);
+  EXPECT_EQ(ProcedureGame::CurrentGame()->LevelIndex(), 102);  // read from the record
+}
+
+TEST_F(ResumeOfferTest, ClosingTheOfferDiscardsTheRecord) {
+  BootWithUnfinishedBattle();
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->OnCloseButtonClick();
+  Frames(2);
+  EXPECT_TRUE(IsCurrent<ProcedureMain>());
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_FALSE(GameEntry::PersistentData()->GetData<LevelRecordData>()->HasBattle);
+  EXPECT_NE(framework_->Setting().GetString("PersistentLevelRecordData", "").find("\"HasBattle\":false"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+#include "game/menus/DialogForm.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ClassRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "framework/BaseComponent.h"
+#include "framework/LocalizationComponent.h"
+#include "game/shell/GameEntry.h"
+
+namespace ashgrave {
+
+ENG_REGISTER_CLASS(eng::Component, "Ashgrave.DialogForm", DialogForm);
+
+namespace {
+
+template <class T>
+void FindAll(const nlohmann::json& props, std::string_view key, const eng::TemplateContext& ctx,
+             std::vector<eng::Ref<T>>& out) {
+  auto it = props.find(key);
+  if (it == props.end()) return;
+  if (!it->is_array()) {
+    eng::log::Warning("'{0}' should list object paths.", key);
+    return;
+  }
+  for (const auto& path : *it) {
+    if (!path.is_string()) continue;
+    if (eng::GameObject* object = ctx.Find(path.get<std::string>())) {
+      if constexpr (std::is_same_v<T, eng::GameObject>)
+        out.emplace_back(object);
+      else if (T* component = object->GetComponent<T>())
+        out.emplace_back(component);
+    }
+  }
+}
+
+template <class T>
+eng::Ref<T> FindOne(const nlohmann::json& props, std::string_view key, const eng::TemplateContext& ctx) {
+  std::string path;
+  if (!eng::ReadProperty(props, key, path)) return {};
+  eng::GameObject* object = ctx.Find(path);
+  return object ? eng::Ref<T>(object->GetComponent<T>()) : eng::Ref<T>();
+}
+
+std::string Localized(std::string_view key) {
+  const fw::LocalizationComponent* localization = GameEntry::Localization();
+  return localization ? localization->GetString(key) : std::string(key);
+}
+
+void PlayClick(int soundId) {
+  // The click sounds arrive with the sound helpers.
+  (void)soundId;
+}
+
+}  // namespace
+
+void DialogForm::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
+  VGuiForm::Load(props, ctx);
+  _titleText = FindOne<eng::Label>(props, "titleText", ctx);
+  _messageText = FindOne<eng::Label>(props, "messageText", ctx);
+  _closeButton = FindOne<eng::Button>(props, "closeButton", ctx);
+  FindAll(props, "confirmButtons", ctx, _confirmButtons);
+  FindAll(props, "cancelButtons", ctx, _cancelButtons);
+  FindAll(props, "modeObjects", ctx, _modeObjects);
+  FindAll(props, "confirmTexts", ctx, _confirmTexts);
+  FindAll(props, "cancelTexts", ctx, _cancelTexts);
+}
+
+void DialogForm::OnInit(void* userData) {
+  VGuiForm::OnInit(userData);
+  if (eng::Button* close = _closeButton.Get()) close->onClick.AddListener(this, [this] { OnCloseButtonClick(); });
+  for (const auto& button : _confirmButtons)
+    if (button) button->onClick.AddListener(this, [this] { OnConfirmButtonClick(); });
+  for (const auto& button : _cancelButtons)
+    if (button) button->onClick.AddListener(this, [this] { OnCancelButtonClick(); });
+}
+
+void DialogForm::OnOpen(void* userData) {
+  VGuiForm::OnOpen(userData);
+  const DialogParams* params = UserDataAs<DialogParams>(userData);
+  if (!params) {
+    eng::log::Warning("DialogParams is invalid.");
+    return;
+  }
+  if (eng::Button* close = _closeButton.Get()) close->gameObject()->SetActive(params->HasCloseButton);
+  _onClickClose = params->OnClickClose;
+  _dialogMode = params->Mode;
+  RefreshDialogMode();
+  if (eng::Label* title = _titleText.Get()) title->set_text(params->Title);
+  if (eng::Label* message = _messageText.Get()) message->set_text(params->Message);
+  _pauseGame = params->PauseGame;
+  RefreshPauseGame();
+  _userData = params->UserData;
+  RefreshConfirmText(params->ConfirmText);
+  _onClickConfirm = params->OnClickConfirm;
+  RefreshCancelText(params->CancelText);
+  _onClickCancel = params->OnClickCancel;
+}
+
+void DialogForm::OnClose(bool isShutdown, void* userData) {
+  if (_pauseGame)
+    if (fw::BaseComponent* base = GameEntry::Base()) base->ResumeGame();
+  _dialogMode = 1;
+  if (eng::Label* title = _titleText.Get()) title->set_text("");
+  if (eng::Label* message = _messageText.Get()) message->set_text("");
+  _pauseGame = false;
+  _userData.clear();
+  RefreshConfirmText("");
+  RefreshCancelText("");
+  _onClickConfirm = nullptr;
+  _onClickCancel = nullptr;
+  VGuiForm::OnClose(isShutdown, userData);
+}
+
+void DialogForm::RefreshDialogMode() {
+  for (size_t k = 1; k <= _modeObjects.size(); ++k)
+    if (eng::GameObject* object = _modeObjects[k - 1].Get()) object->SetActive(static_cast<int>(k) == _dialogMode);
+}
+
+void DialogForm::RefreshPauseGame() {
+  if (_pauseGame)
+    if (fw::BaseComponent* base = GameEntry::Base()) base->PauseGame();
+}
+
+void DialogForm::RefreshConfirmText(const std::string& text) {
+  const std::string caption = text.empty() ? Localized("Dialog.ConfirmButton") : text;
+  for (const auto& label : _confirmTexts)
+    if (label) label->set_text(caption);
+}
+
+void DialogForm::RefreshCancelText(const std::string& text) {
+  const std::string caption = text.empty() ? Localized("Dialog.CancelButton") : text;
+  for (const auto& label : _cancelTexts)
+    if (label) label->set_text(caption);
+}
+
+void DialogForm::OnConfirmButtonClick() {
+  PlayClick(10001);
+  // Copied: closing clears the form's callbacks, and the callback may open this dialog again.
+  const DialogParams::Callback callback = _onClickConfirm;
+  const std::string userData = _userData;
+  if (callback) callback(userData);
+  Close();
+}
+
+void DialogForm::OnCancelButtonClick() {
+  PlayClick(10001);
+  const DialogParams::Callback callback = _onClickCancel;
+  const std::string userData = _userData;
+  if (callback) callback(userData);
+  Close();
+}
+
+void DialogForm::OnCloseButtonClick() {
+  const DialogParams::Callback callback = _onClickClose;
+  const std::string userData = _userData;
+  Close();
+  PlayClick(10002);
+  if (callback) callback(userData);
+}
+
+}  // namespace ashgrave
