@@ -259,20 +259,89 @@ void Subdivide(std::vector<SDL_Vertex>& vertices, std::vector<int>& out, int a, 
   Subdivide(vertices, out, ab, bc, ca, depth + 1);
 }
 
-// SDL's software rasteriser overflows on textured triangles that span much of a large target (a
-// full-screen background crashes it), so long triangles are cut into smaller ones first.
-void RenderTextured(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex> vertices,
-                    const std::vector<int>& meshIndices, std::vector<int>& indices) {
-  indices.clear();
-  for (size_t i = 0; i + 2 < meshIndices.size(); i += 3) {
-    const int a = meshIndices[i], b = meshIndices[i + 1], c = meshIndices[i + 2];
-    const int n = static_cast<int>(vertices.size());
-    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-    Subdivide(vertices, indices, a, b, c, 0);
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// A quad as UiMesh::AddQuad lays it out (corners 0..3, triangles 0 1 2 and 2 3 0) that stays an upright
+// rectangle on screen, in one colour, with its texture upright too: it can be drawn as one copy.
+bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const int* idx) {
+  const int base = idx[0];
+  if (idx[1] != base + 1 || idx[2] != base + 2 || idx[3] != base + 2 || idx[4] != base + 3 || idx[5] != base ||
+      base < 0 || static_cast<size_t>(base) + 3 >= v.size())
+    return false;
+  const SDL_Vertex& a = v[static_cast<size_t>(base)];  // lower left of the rect
+  const SDL_Vertex& b = v[static_cast<size_t>(base) + 1];
+  const SDL_Vertex& c = v[static_cast<size_t>(base) + 2];
+  const SDL_Vertex& d = v[static_cast<size_t>(base) + 3];
+  auto same = [](float x, float y) { return std::abs(x - y) < 0.01f; };
+  if (!same(a.position.x, b.position.x) || !same(b.position.y, c.position.y) || !same(c.position.x, d.position.x) ||
+      !same(d.position.y, a.position.y))
+    return false;
+  if (!same(a.tex_coord.x, b.tex_coord.x) || !same(b.tex_coord.y, c.tex_coord.y) ||
+      !same(c.tex_coord.x, d.tex_coord.x) || !same(d.tex_coord.y, a.tex_coord.y))
+    return false;
+  if (!SameColor(a.color, b.color) || !SameColor(a.color, c.color) || !SameColor(a.color, d.color)) return false;
+  const SDL_FRect dst{std::min(a.position.x, c.position.x), std::min(a.position.y, c.position.y),
+                      std::abs(c.position.x - a.position.x), std::abs(c.position.y - a.position.y)};
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, a.color.r, a.color.g, a.color.b, a.color.a);
+    SDL_RenderFillRectF(r, &dst);
+    return true;
   }
-  if (indices.empty()) return;
-  SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+  // Texture x runs with screen x unless mirrored; texture y (down) runs with screen y (down) likewise.
+  const bool flipX = (c.tex_coord.x - a.tex_coord.x) * (c.position.x - a.position.x) < 0;
+  const bool flipY = (c.tex_coord.y - a.tex_coord.y) * (c.position.y - a.position.y) < 0;
+  const float u0 = std::min(a.tex_coord.x, c.tex_coord.x), u1 = std::max(a.tex_coord.x, c.tex_coord.x);
+  const float v0 = std::min(a.tex_coord.y, c.tex_coord.y), v1 = std::max(a.tex_coord.y, c.tex_coord.y);
+  const int sx = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+  const int sy = static_cast<int>(std::lround(v0 * static_cast<float>(th)));
+  const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - sx,
+                     static_cast<int>(std::lround(v1 * static_cast<float>(th))) - sy};
+  if (src.w <= 0 || src.h <= 0) return true;  // nothing of the picture to show
+  SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
+  SDL_SetTextureAlphaMod(texture, a.color.a);
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
+// Upright one-colour quads (most images and text) go as copies and fills, which the software renderer
+// does much faster than triangles. The rest goes as triangles; SDL's software rasteriser overflows on
+// textured triangles that span much of a large target (a full-screen background crashes it), so long
+// ones are cut into smaller ones first.
+void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex> vertices,
+                const std::vector<int>& meshIndices, std::vector<int>& indices) {
+  indices.clear();
+  const int n = static_cast<int>(vertices.size());
+  auto flush = [&] {
+    if (indices.empty()) return;
+    SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    indices.clear();
+  };
+  size_t i = 0;
+  while (i + 2 < meshIndices.size()) {
+    if (i + 5 < meshIndices.size()) {
+      // Triangles gathered so far go first, so that everything keeps its drawing order.
+      flush();
+      if (DrawAsCopy(r, texture, vertices, &meshIndices[i])) {
+        i += 6;
+        continue;
+      }
+    }
+    const int a = meshIndices[i], b = meshIndices[i + 1], c = meshIndices[i + 2];
+    i += 3;
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+    if (texture)
+      Subdivide(vertices, indices, a, b, c, 0);
+    else
+      indices.insert(indices.end(), {a, b, c});
+  }
+  flush();
 }
 
 }  // namespace
@@ -295,24 +364,23 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
     }
   };
   SDL_Renderer* r = window_->renderer();
+  std::vector<int> indices;
   if (!texture) {
     fill(alpha, gray > 0);
-    SDL_RenderGeometry(r, nullptr, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
-                       static_cast<int>(mesh.indices.size()));
+    RenderMesh(r, nullptr, vertices, mesh.indices, indices);
     return;
   }
   // Grey is the colour texture crossfaded into its grey copy.
-  std::vector<int> indices;
   if (gray < 1) {
     if (SDL_Texture* colour = texture->ForWindow(*window_, false)) {
       fill(alpha, false);
-      RenderTextured(r, colour, vertices, mesh.indices, indices);
+      RenderMesh(r, colour, vertices, mesh.indices, indices);
     }
   }
   if (gray > 0) {
     if (SDL_Texture* grey = texture->ForWindow(*window_, true)) {
       fill(alpha * gray, false);
-      RenderTextured(r, grey, vertices, mesh.indices, indices);
+      RenderMesh(r, grey, vertices, mesh.indices, indices);
     }
   }
 }
