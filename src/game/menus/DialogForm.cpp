@@ -9,6 +9,7 @@
 #include "framework/BaseComponent.h"
 #include "framework/LocalizationComponent.h"
 #include "game/shell/GameEntry.h"
+#include "game/ui_base/SoundExtension.h"
 
 namespace ashgrave {
 
@@ -49,10 +50,7 @@ std::string Localized(std::string_view key) {
   return localization ? localization->GetString(key) : std::string(key);
 }
 
-void PlayClick(int soundId) {
-  // The click sounds arrive with the sound helpers.
-  (void)soundId;
-}
+void PlayClick(int soundId) { SoundExtension::PlaySound(soundId); }
 
 }  // namespace
 

@@ -215,6 +215,8 @@ void UIExtension::CloseLoadingForm(float delay) {
   auto elapsed = std::make_shared<float>(0.0f);
   s.closeTweener = tweens->To([elapsed] { return *elapsed; }, [elapsed](float v) { *elapsed = v; }, delay, delay)
                        .SetEase(eng::Ease::Linear)
+                       // Real time: a paused game (speed 0) still lets the loading screen go.
+                       .SetUpdate(true)
                        .OnComplete([ref] {
                          if (LoadingForm* f = ref.Get()) f->OnClose();
                        });

@@ -67,7 +67,7 @@ class UIExtension {
   static void SetLoadingFormProgress(float progress);
   static void SetLoadingFormProgress(float progress, const std::string& title);
   static bool HasLoadingForm();
-  // Sets the progress to 1 and closes after `delay` seconds of game time (at once when <= 0). Opening
+  // Sets the progress to 1 and closes after `delay` seconds of real time (at once when <= 0). Opening
   // the loading screen again meanwhile cancels the close.
   static void CloseLoadingForm(float delay);
   static LoadingForm* GetLoadingForm();

@@ -332,9 +332,12 @@ TEST_F(FormBaseTest, TheLoadingScreenCreepsTowardNinetyPercentAndEndsOnlyWhenClo
   EXPECT_EQ(form->Text(), "100.0%");  // not reset: it was still showing
   EXPECT_FALSE(form->transform()->Find("Company")->gameObject()->activeSelf());
 
+  // The delay runs in real time, also while the game is paused.
+  framework_->Base().PauseGame();
   UIExtension::CloseLoadingForm(0.5f);
   Seconds(0.6f);
   EXPECT_FALSE(UIExtension::HasLoadingForm());
+  framework_->Base().ResumeGame();
   UIExtension::OpenLoadingForm(false, true, "", false);
   EXPECT_EQ(form->Text(), "0.0%");  // hidden, so it starts over
   UIExtension::CloseLoadingForm(0);
