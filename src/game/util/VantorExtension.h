@@ -1,10 +1,14 @@
 #pragma once
-// Colour helpers of 2D sprites. Any type with a `color()` getter and a `set_color(eng::Color)` setter
-// qualifies, so the sprite renderer gets them without this header knowing it.
+// Colour helpers of 2D sprites: the sprite renderer, and any type with a `color()` getter and a
+// `set_color(eng::Color)` setter.
 
 #include <concepts>
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "engine/TweenManager.h"
 
 namespace ashgrave {
 
@@ -21,6 +25,31 @@ struct VantorExtension {
     eng::Color c = sprite.color();
     c.a = alpha;
     sprite.set_color(c);
+  }
+
+  static void SetAlpha(eng::SpriteRenderer& sprite, float alpha) { sprite.color.a = alpha; }
+
+  // Fades the sprite's alpha to `targetAlpha` over `fadeTime` seconds of game time, keeping the colour
+  // it had when the fade began; the tween dies with the sprite. Without tweens the alpha is set at
+  // once and the answer is an inactive tween.
+  static eng::Tween DoFade(eng::SpriteRenderer& sprite, float targetAlpha, float fadeTime) {
+    eng::TweenManager* tweens = eng::TweenManager::Current();
+    if (!tweens) {
+      SetAlpha(sprite, targetAlpha);
+      return {};
+    }
+    const eng::Color start = sprite.color;
+    const eng::Ref<eng::SpriteRenderer> ref(&sprite);
+    return tweens
+        ->To([ref] { return ref ? ref->color.a : 0.0f; },
+             [ref, start](float alpha) {
+               if (eng::SpriteRenderer* s = ref.Get()) {
+                 s->color = start;
+                 s->color.a = alpha;
+               }
+             },
+             targetAlpha, fadeTime)
+        .SetTarget(&sprite);
   }
 };
 

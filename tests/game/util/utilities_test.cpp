@@ -9,9 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Physics2D.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TweenManager.h"
 #include "framework/EventComponent.h"
 #include "framework/Framework.h"
 #include "game/shell/GameEntry.h"
@@ -22,6 +33,7 @@
 #include "game/util/LocalizationUtility.h"
 #include "game/util/MMColors.h"
 #include "game/util/MathUtility.h"
+#include "game/util/RaycastUtility.h"
 #include "game/util/SystemUtility.h"
 #include "game/util/VantorExtension.h"
 
@@ -227,6 +239,96 @@ TEST_F(HintUtilityTest, GroupsCountTheirLitChildrenAndStateSurvivesARestart) {
 TEST_F(HintUtilityTest, AGroupThatContainsItselfDoesNotRecurseForEver) {
   HintUtility::ActiveHint("Loop", {"A", "B", "A"});
   EXPECT_GE(HintUtility::GetHintCount("A"), 0);
+}
+
+}  // namespace
+}  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+TEST(VantorExtensionTest, DoFadeMovesOnlyTheAlphaOnGameTimeAndDiesWithTheSprite) {
+  eng::Engine engine;
+  eng::TweenManager tweens;
+  eng::GameObject* object = engine.GetScene().CreateObject("Enemy");
+  auto* sprite = object->AddComponent<eng::SpriteRenderer>();
+  sprite->color = {0.9f, 0.5f, 0.1f, 1};
+  const eng::Tween fade = VantorExtension::DoFade(*sprite, 0, 1);
+  ASSERT_TRUE(fade.IsActive());
+  tweens.Update(0.5f, 0.5f);
+  EXPECT_NEAR(sprite->color.a, 0.5f, 0.3f);  // eased, but on its way
+  EXPECT_GT(sprite->color.a, 0);
+  EXPECT_FLOAT_EQ(sprite->color.r, 0.9f);
+  tweens.Update(0, 5);  // unscaled time alone does not move it
+  EXPECT_GT(sprite->color.a, 0);
+  tweens.Update(0.6f, 0.6f);
+  EXPECT_FLOAT_EQ(sprite->color.a, 0);
+  EXPECT_EQ(sprite->color.g, 0.5f);
+
+  // Destroyed mid-fade: the tween goes quietly.
+  sprite->color.a = 1;
+  const eng::Tween again = VantorExtension::DoFade(*sprite, 0, 1);
+  engine.GetScene().DestroyImmediate(object);
+  tweens.Update(0.5f, 0.5f);
+  EXPECT_FALSE(again.IsActive());
+}
+
+TEST(RaycastUtilityTest, ThePointerFindsTheInterfaceAndTheWorldUnderIt) {
+  eng::RegisterWidgets();
+  eng::Engine engine;
+  eng::Input input;
+  // The window is the canvas, unscaled: only y turns round.
+  input.SetScreenToCanvas([](eng::Vector2 p) { return eng::Vector2{p.x, 1920 - p.y}; });
+  engine.AddService(eng::FramePhase::Input, 0, &input);
+  eng::Scene& scene = engine.GetScene();
+  eng::GameObject* cameraObject = scene.CreateObject("Camera");
+  auto* camera = cameraObject->AddComponent<eng::Camera>();
+  camera->SetViewport({0, 0}, {1080, 1920});
+  camera->set_orthographicSize(9.6f);  // 100 pixels a world unit
+  eng::GameObject* enemy = scene.CreateObject("Enemy");
+  enemy->transform()->set_position({2, 0, 0});
+  enemy->AddComponent<eng::BoxCollider2D>();
+  enemy->AddComponent<eng::SpriteRenderer>();
+  // A button-sized image in the lower left of the canvas.
+  eng::GameObject* canvas = scene.CreateObject("Canvas", nullptr, true);
+  canvas->rectTransform()->set_sizeDelta({1080, 1920});
+  canvas->AddComponent<eng::Canvas>();
+  eng::GameObject* button = scene.CreateObject("Button", canvas, true);
+  button->rectTransform()->set_anchorMin({0, 0});
+  button->rectTransform()->set_anchorMax({0, 0});
+  button->rectTransform()->set_pivot({0, 0});
+  button->rectTransform()->set_sizeDelta({200, 200});
+  button->AddComponent<eng::Image>();
+  button->AddComponent<eng::Button>();
+
+  EXPECT_FALSE(RaycastUtility::GetCurrentMousePosition().has_value());
+  EXPECT_EQ(RaycastUtility::GetCurrentMouseWorldPosition(), (eng::Vector2{0, 0}));
+  EXPECT_FALSE(RaycastUtility::IsMouseClick(0, true));
+
+  // A touch on the enemy: (740, 960) in window pixels is world (2, 0).
+  input.PushMouseButton(740, 960, true);
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(RaycastUtility::GetCurrentMousePosition(), (eng::Vector2{740, 960}));
+  const eng::Vector2 world = RaycastUtility::GetCurrentMouseWorldPosition();
+  EXPECT_NEAR(world.x, 2, 1e-3f);
+  EXPECT_NEAR(world.y, 0, 1e-3f);
+  EXPECT_TRUE(RaycastUtility::IsMouseClick(0, false));
+  EXPECT_FALSE(RaycastUtility::IsMouseClick(1, true));
+  EXPECT_EQ(RaycastUtility::CheckCurrentMouseGameObject<eng::SpriteRenderer>(),
+            enemy->GetComponent<eng::SpriteRenderer>());
+  EXPECT_EQ(RaycastUtility::CheckCurrentMouseUI<eng::Button>(), nullptr);
+  input.PushMouseButton(740, 960, false);
+  engine.Tick(1.0f / 60);
+  engine.Tick(1.0f / 60);
+
+  // A touch on the button: over the interface, so not a click of the world.
+  input.PushMouseButton(100, 1820, true);
+  engine.Tick(1.0f / 60);
+  EXPECT_FALSE(RaycastUtility::IsMouseClick(0, false));
+  EXPECT_TRUE(RaycastUtility::IsMouseClick(0, true));
+  EXPECT_EQ(RaycastUtility::CheckCurrentMouseUI<eng::Button>(), button->GetComponent<eng::Button>());
+  EXPECT_EQ(RaycastUtility::CheckCurrentMouseGameObject<eng::SpriteRenderer>(), nullptr);
+  engine.RemoveService(&input);
 }
 
 }  // namespace
