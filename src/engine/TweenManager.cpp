@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Canvas.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -358,6 +359,12 @@ Tween TweenManager::SizeDelta(RectTransform* t, Vector2 end, float duration) {
   ENG_TWEEN_SHORTCUT(
       t, 2, [](RectTransform& o) { return Pack(o.sizeDelta()); },
       [](RectTransform& o, const TweenValue& v) { o.set_sizeDelta(AsVector2(v)); }, Pack(end));
+}
+
+Tween TweenManager::Fade(CanvasGroup* group, float endAlpha, float duration) {
+  ENG_TWEEN_SHORTCUT(
+      group, 1, [](CanvasGroup& o) { return Pack(o.alpha); },
+      [](CanvasGroup& o, const TweenValue& v) { o.alpha = v.v[0]; }, Pack(endAlpha));
 }
 
 #undef ENG_TWEEN_SHORTCUT

@@ -18,6 +18,8 @@
 
 namespace eng {
 
+class CanvasGroup;
+
 template <class W>
 concept ColorWidget = std::derived_from<W, Object> && requires(W& w, Color c) {
   { w.color() } -> std::convertible_to<Color>;
@@ -63,6 +65,8 @@ class TweenManager final : public FrameService {
   Tween Rotate(Transform* t, float endDegrees, float duration);
   Tween LocalRotate(Transform* t, float endDegrees, float duration);
   Tween SizeDelta(RectTransform* t, Vector2 end, float duration);
+  // A canvas group's alpha (forms, dims, toasts).
+  Tween Fade(CanvasGroup* group, float endAlpha, float duration);
   // Fades drive the alpha of the colour only. A target that is a scene object is reached through a
   // Ref; any other is trusted to outlive its tween.
   Tween Fade(IColorTarget* target, float endAlpha, float duration);

@@ -54,15 +54,8 @@ void MessageItem::Show(const std::string& message, eng::Vector2 position) {
     SetAlpha(1);
     return;
   }
-  const eng::Ref<MessageItem> self(this);
-  _fadeTweener = tweens_
-                     ->To([self] { return self ? self->Alpha() : 0.0f; },
-                          [self](float a) {
-                            if (self) self->SetAlpha(a);
-                          },
-                          1.0f, FadeTime)
-                     .SetUpdate(true)
-                     .SetTarget(gameObject());
+  if (!canvasGroup) return;
+  _fadeTweener = tweens_->Fade(canvasGroup.Get(), 1.0f, FadeTime).SetUpdate(true);
 }
 
 void MessageItem::FadeOutAfter(float seconds) {
@@ -80,22 +73,14 @@ void MessageItem::FadeOutAfter(float seconds) {
 
 void MessageItem::FadeOut() {
   _fadeTweener.Complete();
-  if (!tweens_) {
+  if (!tweens_ || !canvasGroup) {
     Hide();
     return;
   }
   const eng::Ref<MessageItem> self(this);
-  _fadeTweener = tweens_
-                     ->To([self] { return self ? self->Alpha() : 0.0f; },
-                          [self](float a) {
-                            if (self) self->SetAlpha(a);
-                          },
-                          0.0f, FadeTime)
-                     .SetUpdate(true)
-                     .SetTarget(gameObject())
-                     .OnComplete([self] {
-                       if (self) self->Hide();
-                     });
+  _fadeTweener = tweens_->Fade(canvasGroup.Get(), 0.0f, FadeTime).SetUpdate(true).OnComplete([self] {
+    if (self) self->Hide();
+  });
 }
 
 void MessageItem::MoveBy(eng::Vector2 offset) {

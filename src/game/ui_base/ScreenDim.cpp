@@ -101,15 +101,7 @@ void ScreenDim::ShowModel() {
     if (group) group->alpha = 1;
     return;
   }
-  eng::Ref<eng::CanvasGroup> ref(group);
-  _animationTweener = tweens
-                          ->To([ref] { return ref ? ref->alpha : 0.0f; },
-                               [ref](float a) {
-                                 if (eng::CanvasGroup* g = ref.Get()) g->alpha = a;
-                               },
-                               1.0f, FadeDuration)
-                          .SetTarget(group)
-                          .SetUpdate(true);
+  _animationTweener = tweens->Fade(group, 1.0f, FadeDuration).SetUpdate(true);
 }
 
 void ScreenDim::Hide(int serialId, bool fade) {
@@ -123,19 +115,10 @@ void ScreenDim::Hide(int serialId, bool fade) {
   eng::TweenManager* tweens = eng::TweenManager::Current();
   if (_animationTweener.IsActive()) _animationTweener.Kill();
   if (fade && group && tweens) {
-    eng::Ref<eng::CanvasGroup> ref(group);
     eng::Ref<eng::GameObject> shown(model.Get());
-    _animationTweener = tweens
-                            ->To([ref] { return ref ? ref->alpha : 0.0f; },
-                                 [ref](float a) {
-                                   if (eng::CanvasGroup* g = ref.Get()) g->alpha = a;
-                                 },
-                                 0.0f, FadeDuration)
-                            .SetTarget(group)
-                            .SetUpdate(true)
-                            .OnComplete([shown] {
-                              if (eng::GameObject* m = shown.Get()) m->SetActive(false);
-                            });
+    _animationTweener = tweens->Fade(group, 0.0f, FadeDuration).SetUpdate(true).OnComplete([shown] {
+      if (eng::GameObject* m = shown.Get()) m->SetActive(false);
+    });
     return;
   }
   if (group) group->alpha = 0;

@@ -229,15 +229,7 @@ void UIExtension::FadeToAlpha(eng::CanvasGroup* canvasGroup, float alpha, float 
     canvasGroup->alpha = alpha;
     return;
   }
-  eng::Ref<eng::CanvasGroup> ref(canvasGroup);
-  tweens
-      ->To([ref] { return ref ? ref->alpha : 0.0f; },
-           [ref](float a) {
-             if (eng::CanvasGroup* g = ref.Get()) g->alpha = a;
-           },
-           alpha, duration)
-      .SetTarget(canvasGroup)
-      .SetEase(eng::Ease::Linear);
+  tweens->Fade(canvasGroup, alpha, duration).SetEase(eng::Ease::Linear);
 }
 
 void UIExtension::SmoothValue(eng::Slider* slider, float value, float duration) {

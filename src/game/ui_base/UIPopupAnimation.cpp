@@ -42,15 +42,7 @@ void UIPopupAnimation::Play(bool opening, bool invokeCallback) {
   _sequence = tweens->NewSequence();
   if (eng::CanvasGroup* group = _canvasGroup.Get()) {
     group->alpha = opening ? 0.0f : group->alpha;
-    eng::Ref<eng::CanvasGroup> ref(group);
-    _sequence.Join(tweens
-                       ->To([ref] { return ref ? ref->alpha : 0.0f; },
-                            [ref](float a) {
-                              if (eng::CanvasGroup* g = ref.Get()) g->alpha = a;
-                            },
-                            opening ? 1.0f : 0.0f, duration)
-                       .SetTarget(group)
-                       .SetEase(ease));
+    _sequence.Join(tweens->Fade(group, opening ? 1.0f : 0.0f, duration).SetEase(ease));
   }
   if (eng::GameObject* popup = _popupRoot.Get()) {
     if (opening) popup->transform()->set_localScale({0.5f, 0.5f, 1});

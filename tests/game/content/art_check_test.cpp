@@ -35,6 +35,7 @@
 #include "framework/ResourceComponent.h"
 #include "framework/ServiceOrder.h"
 #include "framework/SpriteAsset.h"
+#include "game/content/ContentCheckSupport.h"
 
 namespace ashgrave {
 namespace {
@@ -44,37 +45,12 @@ using nlohmann::json;
 
 constexpr std::string_view kBorderSuffix = ".border.json";
 
-fs::path ContentDir() {
-  if (const char* env = std::getenv("ASHGRAVE_CONTENT_DIR"); env && *env) return env;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return exe.parent_path().parent_path() / "content";
-}
+using content_check::ContentDir;
+using content_check::Problems;
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
-
-// What a check found, one line per problem, reported together.
-class Problems {
- public:
-  template <class... A>
-  void Add(std::string_view format, const A&... args) {
-    lines_.push_back(eng::Format(format, args...));
-  }
-  bool Empty() const { return lines_.empty(); }
-  std::string Report() const {
-    std::string text = std::to_string(lines_.size()) + " problem(s):";
-    for (const auto& line : lines_) text += "\n  " + line;
-    return text;
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
-
-#define EXPECT_NO_PROBLEMS(problems) EXPECT_TRUE((problems).Empty()) << (problems).Report()
 
 // A nine-slice border file: {"left", "bottom", "right", "top"} in pixels of the picture beside it.
 struct Border {

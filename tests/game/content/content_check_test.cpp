@@ -33,6 +33,7 @@
 #include "framework/EventComponent.h"
 #include "framework/LocalizationComponent.h"
 #include "framework/ResourceComponent.h"
+#include "game/content/ContentCheckSupport.h"
 #include "game/data/ConfigFileReader.h"
 #include "game/data/DataRows.h"
 #include "game/data/DataTableReader.h"
@@ -46,13 +47,8 @@ namespace {
 namespace fs = std::filesystem;
 using fw::Language;
 
-fs::path ContentDir() {
-  if (const char* env = std::getenv("ASHGRAVE_CONTENT_DIR"); env && *env) return env;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return exe.parent_path().parent_path() / "content";
-}
+using content_check::ContentDir;
+using content_check::Problems;
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -76,26 +72,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   parts.push_back(text.substr(start));
   return parts;
 }
-
-// What a check found, one line per problem, reported together.
-class Problems {
- public:
-  template <class... A>
-  void Add(std::string_view format, const A&... args) {
-    lines_.push_back(eng::Format(format, args...));
-  }
-  bool Empty() const { return lines_.empty(); }
-  std::string Report() const {
-    std::string text = std::to_string(lines_.size()) + " problem(s):";
-    for (const auto& line : lines_) text += "\n  " + line;
-    return text;
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
-
-#define EXPECT_NO_PROBLEMS(problems) EXPECT_TRUE((problems).Empty()) << (problems).Report()
 
 template <class Row>
 class Table {
