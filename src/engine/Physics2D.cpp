@@ -9,7 +9,10 @@
 #include "engine/ClassRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 
@@ -223,6 +226,7 @@ void PhysicsWorld2D::SyncTransforms() {
     if (rb->body_) FollowTransform(rb->body_, *rb->transform(), rb->lastPosition_, rb->lastAngle_);
   for (Collider2D* c : colliders_) {
     if (c->ownBody_) FollowTransform(c->ownBody_, *c->transform(), c->lastPosition_, c->lastAngle_);
+    if (c->RefreshGeometry()) c->dirty_ = true;
     const Transform* bodyTransform = c->attached_ ? c->attached_->transform() : c->transform();
     float map[6];
     ShapeMap(*c, *bodyTransform, map);
@@ -236,6 +240,7 @@ void PhysicsWorld2D::AddCollider(Collider2D& collider) {
   colliders_.push_back(&collider);
   byId_[collider.id_] = &collider;
   Attach(collider);
+  collider.RefreshGeometry();
   RebuildShape(collider);
 }
 
@@ -683,13 +688,171 @@ void CircleCollider2D::BuildPieces(std::vector<Piece>& out) const { out.push_bac
 
 void PolygonCollider2D::set_points(std::vector<Vector2> points) {
   points_ = std::move(points);
+  authored_ = true;
+  traced_.reset();
   MarkDirty();
+}
+
+bool PolygonCollider2D::RefreshGeometry() {
+  if (authored_) return false;
+  const auto* renderer = gameObject()->GetComponent<SpriteRenderer>();
+  std::shared_ptr<const Sprite> sprite;
+  if (renderer && renderer->sprite && renderer->sprite->texture) sprite = renderer->sprite;
+  const float ppu = renderer ? renderer->pixelsPerUnit : 0;
+  const bool flipX = renderer && renderer->flipX;
+  const bool flipY = renderer && renderer->flipY;
+  if (sprite == traced_ && (!sprite || (ppu == tracedPixelsPerUnit_ && flipX == tracedFlipX_ && flipY == tracedFlipY_)))
+    return false;
+  traced_ = sprite;
+  tracedPixelsPerUnit_ = ppu;
+  tracedFlipX_ = flipX;
+  tracedFlipY_ = flipY;
+  points_ = sprite ? TraceOutline(*sprite, ppu) : std::vector<Vector2>{};
+  for (Vector2& p : points_) p = {flipX ? -p.x : p.x, flipY ? -p.y : p.y};
+  return true;
+}
+
+namespace {
+
+float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+  const Vector2 ab = b - a;
+  const float length2 = ab.x * ab.x + ab.y * ab.y;
+  float t = length2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length2 : 0;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const Vector2 d = p - (a + ab * t);
+  return std::hypot(d.x, d.y);
+}
+
+// Douglas-Peucker on a closed ring: the points that keep it within `tolerance` of the original.
+std::vector<Vector2> SimplifyRing(const std::vector<Vector2>& ring, float tolerance) {
+  const size_t n = ring.size();
+  if (n <= 3) return ring;
+  size_t far = 0;
+  float farthest = -1;
+  for (size_t i = 1; i < n; ++i) {
+    const Vector2 d = ring[i] - ring[0];
+    if (const float dist = d.x * d.x + d.y * d.y; dist > farthest) farthest = dist, far = i;
+  }
+  std::vector<bool> keep(n, false);
+  keep[0] = keep[far] = true;
+  // Spans of ring indices [a, b], b up to n for the way back to point 0.
+  std::vector<std::pair<size_t, size_t>> spans{{0, far}, {far, n}};
+  while (!spans.empty()) {
+    const auto [a, b] = spans.back();
+    spans.pop_back();
+    size_t worst = 0;
+    float worstDistance = tolerance;
+    for (size_t i = a + 1; i < b; ++i) {
+      if (const float d = DistanceToSegment(ring[i], ring[a], ring[b % n]); d > worstDistance)
+        worstDistance = d, worst = i;
+    }
+    if (worst == 0) continue;
+    keep[worst] = true;
+    spans.emplace_back(a, worst);
+    spans.emplace_back(worst, b);
+  }
+  std::vector<Vector2> out;
+  for (size_t i = 0; i < n; ++i)
+    if (keep[i]) out.push_back(ring[i]);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Vector2> PolygonCollider2D::TraceOutline(const Sprite& sprite, float pixelsPerUnit) {
+  if (!sprite.texture || !(pixelsPerUnit > 0)) return {};
+  const Texture& texture = *sprite.texture;
+  const int x0 = std::clamp(num::RoundToInt(sprite.rect.x), 0, texture.width());
+  const int y0 = std::clamp(num::RoundToInt(sprite.rect.y), 0, texture.height());
+  const int w = std::clamp(num::RoundToInt(sprite.rect.width), 0, texture.width() - x0);
+  const int h = std::clamp(num::RoundToInt(sprite.rect.height), 0, texture.height() - y0);
+  const auto& rgba = texture.pixels();
+  if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(texture.width()) * texture.height() * 4) return {};
+  auto solid = [&](int i, int j) {
+    if (i < 0 || j < 0 || i >= w || j >= h) return false;
+    const size_t at =
+        (static_cast<size_t>(y0 + j) * static_cast<size_t>(texture.width()) + static_cast<size_t>(x0 + i));
+    return rgba[at * 4 + 3] > kOutlineAlphaThreshold;
+  };
+
+  // The cracks between solid and clear pixels, as directed edges on the grid of pixel corners
+  // (y down), solid on their right: bit d of a corner is an edge leaving it in direction d.
+  static constexpr int kDx[] = {1, 0, -1, 0};
+  static constexpr int kDy[] = {0, 1, 0, -1};
+  const size_t stride = static_cast<size_t>(w) + 1;
+  std::vector<std::uint8_t> edges(stride * (static_cast<size_t>(h) + 1), 0);
+  auto corner = [&](int x, int y) -> std::uint8_t& {
+    return edges[static_cast<size_t>(y) * stride + static_cast<size_t>(x)];
+  };
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      if (!solid(i, j)) continue;
+      if (!solid(i, j - 1)) corner(i, j) |= 1;
+      if (!solid(i + 1, j)) corner(i + 1, j) |= 2;
+      if (!solid(i, j + 1)) corner(i + 1, j + 1) |= 4;
+      if (!solid(i - 1, j)) corner(i, j + 1) |= 8;
+    }
+  }
+
+  // Follows every loop of edges, keeping the corners of the one that holds most area. Where two
+  // solid pixels touch only at a corner the walk turns right, so they stay apart.
+  std::vector<Vector2> best;
+  double bestArea = 0;
+  std::vector<Vector2> loop;
+  for (int sy = 0; sy <= h; ++sy) {
+    for (int sx = 0; sx <= w; ++sx) {
+      while (corner(sx, sy) != 0) {
+        int sd = 0;
+        while (!(corner(sx, sy) & (1 << sd))) ++sd;
+        loop.clear();
+        int x = sx, y = sy, d = sd, previous = -1;
+        double area = 0;
+        while (true) {
+          corner(x, y) &= static_cast<std::uint8_t>(~(1 << d));
+          if (d != previous) loop.push_back({static_cast<float>(x), static_cast<float>(y)});
+          previous = d;
+          const int nx = x + kDx[d], ny = y + kDy[d];
+          area += static_cast<double>(x) * ny - static_cast<double>(nx) * y;
+          x = nx;
+          y = ny;
+          std::uint8_t out = corner(x, y);
+          const bool atStart = x == sx && y == sy;
+          if (atStart) out |= static_cast<std::uint8_t>(1 << sd);
+          int next = -1;
+          for (int turn : {1, 0, 3})
+            if (out & (1 << ((d + turn) % 4))) {
+              next = (d + turn) % 4;
+              break;
+            }
+          if (next < 0 || (atStart && next == sd)) {
+            // The start corner is a corner of the outline unless the walk goes straight through it.
+            if (next == previous && !loop.empty()) loop.erase(loop.begin());
+            break;
+          }
+          d = next;
+        }
+        if (area > bestArea) {
+          bestArea = area;
+          best = loop;
+        }
+      }
+    }
+  }
+  if (best.size() < 3) return {};
+  std::vector<Vector2> ring = SimplifyRing(best, 1.0f);
+  if (ring.size() < 3) return {};  // no wider than a pixel
+  // Into the sprite's own space: centred, y up, one unit per pixelsPerUnit; counter-clockwise.
+  std::reverse(ring.begin(), ring.end());
+  for (Vector2& p : ring)
+    p = {(p.x - static_cast<float>(w) * 0.5f) / pixelsPerUnit, (static_cast<float>(h) * 0.5f - p.y) / pixelsPerUnit};
+  return ring;
 }
 
 void PolygonCollider2D::Load(const nlohmann::json& props, const TemplateContext& ctx) {
   Collider2D::Load(props, ctx);
   auto it = props.find("points");
   if (it == props.end()) return;
+  authored_ = true;
   std::vector<Vector2> points;
   bool valid = it->is_array();
   for (size_t i = 0; valid && i < it->size(); ++i) {

@@ -46,6 +46,7 @@ class b2World;
 namespace eng {
 
 class Scene;
+struct Sprite;
 class Collider2D;
 class Rigidbody2D;
 
@@ -203,6 +204,9 @@ class Collider2D : public Behaviour {
     static Piece Polygon(std::vector<Vector2> points) { return {std::move(points), {}, -1}; }
   };
   virtual void BuildPieces(std::vector<Piece>& out) const = 0;
+  // Before each step and query: true when the geometry's source changed and the shape must be
+  // rebuilt.
+  virtual bool RefreshGeometry() { return false; }
 
  private:
   friend class PhysicsWorld2D;
@@ -249,17 +253,36 @@ class CircleCollider2D final : public Collider2D {
 
 // "points": [[x, y], ...]: one closed outline, convex or not (a concave one is cut into triangles).
 // Fewer than three points, or an outline with no area, gives no shape.
+// Without authored points (no "points" in the template and no set_points) the collider takes the
+// outline of the sprite of the SpriteRenderer on its object, placed as that renderer draws it
+// (pixelsPerUnit, centred, flips). A sprite that arrives or changes later is traced before the next
+// step or query; until then there is no shape.
 class PolygonCollider2D final : public Collider2D {
  public:
+  // Pixels whose alpha is above this (of 255) are solid.
+  static constexpr int kOutlineAlphaThreshold = 127;
+
   const std::vector<Vector2>& points() const { return points_; }
   void set_points(std::vector<Vector2> points);
   void Load(const nlohmann::json& props, const TemplateContext& ctx) override;
 
+  // The outline of the sprite's largest solid area (holes left out), simplified to within a pixel,
+  // in units of 1 / pixelsPerUnit about the sprite's centre, y up. Empty for a sprite without
+  // solid pixels or texture.
+  static std::vector<Vector2> TraceOutline(const Sprite& sprite, float pixelsPerUnit);
+
  protected:
   void BuildPieces(std::vector<Piece>& out) const override;
+  bool RefreshGeometry() override;
 
  private:
   std::vector<Vector2> points_;
+  bool authored_ = false;
+  // What the traced outline was made from.
+  std::shared_ptr<const Sprite> traced_;
+  float tracedPixelsPerUnit_ = 0;
+  bool tracedFlipX_ = false;
+  bool tracedFlipY_ = false;
 };
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };

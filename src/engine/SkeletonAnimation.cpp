@@ -40,8 +40,31 @@ std::vector<SkeletonData::Key> ReadKeys(const nlohmann::json& list, const char* 
   return keys;
 }
 
+std::vector<SkeletonData::ColorKey> ReadColorKeys(const nlohmann::json& list) {
+  std::vector<SkeletonData::ColorKey> keys;
+  if (!list.is_array()) return keys;
+  for (const auto& k : list) {
+    if (!k.is_object()) continue;
+    SkeletonData::ColorKey key;
+    key.time = std::max(Number(k, "time", 0), 0.0f);
+    ReadProperty(k, "color", key.value);
+    std::string curve;
+    if (ReadProperty(k, "curve", curve) && text::EqualsIgnoreCase(curve, "stepped"))
+      key.curve = SkeletonData::Curve::Stepped;
+    keys.push_back(key);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  return keys;
+}
+
+Vector2 Lerp(Vector2 a, Vector2 b, float k) { return a + (b - a) * k; }
+Color Lerp(Color a, Color b, float k) {
+  return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
+}
+
 // Absent when there are no keys.
-std::optional<Vector2> Sample(const std::vector<SkeletonData::Key>& keys, float t) {
+template <class KeyT>
+auto Sample(const std::vector<KeyT>& keys, float t) -> std::optional<decltype(KeyT::value)> {
   if (keys.empty()) return std::nullopt;
   if (t <= keys.front().time) return keys.front().value;
   for (size_t i = 1; i < keys.size(); ++i) {
@@ -49,8 +72,7 @@ std::optional<Vector2> Sample(const std::vector<SkeletonData::Key>& keys, float 
       const auto& a = keys[i - 1];
       const auto& b = keys[i];
       if (a.curve == SkeletonData::Curve::Stepped) return a.value;
-      const float k = (t - a.time) / (b.time - a.time);
-      return a.value + (b.value - a.value) * k;
+      return Lerp(a.value, b.value, (t - a.time) / (b.time - a.time));
     }
   }
   return keys.back().value;
@@ -61,7 +83,15 @@ float ClipEnd(const SkeletonData::Clip& clip) {
   for (const auto& b : clip.bones)
     for (const auto* keys : {&b.translate, &b.rotate, &b.scale})
       if (!keys->empty()) end = std::max(end, keys->back().time);
+  for (const auto& p : clip.parts)
+    if (!p.color.empty()) end = std::max(end, p.color.back().time);
   return end;
+}
+
+// Where in its clip an entry is: wrapped for a loop, held at the end for a single play.
+float ClipTime(const TrackEntry& e) {
+  if (e.duration <= 0) return 0;
+  return e.loop ? std::fmod(e.trackTime, e.duration) : std::min(e.trackTime, e.duration);
 }
 
 }  // namespace
@@ -75,6 +105,12 @@ const SkeletonData::Clip* SkeletonData::FindClip(std::string_view name) const {
 int SkeletonData::FindBone(std::string_view name) const {
   for (size_t i = 0; i < bones.size(); ++i)
     if (bones[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int SkeletonData::FindPart(std::string_view name) const {
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
@@ -136,6 +172,16 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(const nlohmann::json& ri
           if (auto k = t.find("rotate"); k != t.end()) timeline.rotate = ReadKeys(*k, "angle", nullptr, 0);
           if (auto k = t.find("scale"); k != t.end()) timeline.scale = ReadKeys(*k, "x", "y", 1);
           clip.bones.push_back(std::move(timeline));
+        }
+      }
+      if (auto timelines = a.find("parts"); timelines != a.end() && timelines->is_object()) {
+        for (const auto& [partName, t] : timelines->items()) {
+          PartTimeline timeline;
+          timeline.part = partName.empty() ? -1 : data->FindPart(partName);
+          if (timeline.part < 0) return fail("clip '" + name + "' keys unknown part '" + partName + "'");
+          if (!t.is_object()) continue;
+          if (auto k = t.find("color"); k != t.end()) timeline.color = ReadColorKeys(*k);
+          clip.parts.push_back(std::move(timeline));
         }
       }
       clip.duration = ClipEnd(clip);
@@ -204,6 +250,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, std::stri
   t.queue.clear();
   std::shared_ptr<TrackEntry> old = std::exchange(t.current, entry);
   if (old) Fire(*old, EventKind::End);
+  StartIfDue(entry);
   return entry;
 }
 
@@ -216,6 +263,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::AddAnimation(int track, std::stri
   if (!t.current) {
     entry->trackTime = -std::max(delay, 0.0f);
     t.current = entry;
+    StartIfDue(entry);
     return entry;
   }
   const TrackEntry& last = t.queue.empty() ? *t.current : *t.queue.back();
@@ -249,28 +297,41 @@ std::string SkeletonAnimation::CurrentAnimationName(int track) const {
   return entry ? entry->animationName : std::string();
 }
 
-int SkeletonAnimation::AddCompleteListener(Listener listener) {
-  listeners_.push_back({nextToken_, EventKind::Complete, std::move(listener)});
+int SkeletonAnimation::AddListener(EventKind kind, Listener listener) {
+  listeners_.push_back({nextToken_, kind, std::move(listener)});
   return nextToken_++;
 }
 
-int SkeletonAnimation::AddEndListener(Listener listener) {
-  listeners_.push_back({nextToken_, EventKind::End, std::move(listener)});
-  return nextToken_++;
+int SkeletonAnimation::AddStartListener(Listener listener) {
+  return AddListener(EventKind::Start, std::move(listener));
 }
+
+int SkeletonAnimation::AddCompleteListener(Listener listener) {
+  return AddListener(EventKind::Complete, std::move(listener));
+}
+
+int SkeletonAnimation::AddEndListener(Listener listener) { return AddListener(EventKind::End, std::move(listener)); }
 
 void SkeletonAnimation::RemoveListener(int token) {
   std::erase_if(listeners_, [token](const Registered& r) { return r.token == token; });
 }
 
 void SkeletonAnimation::Fire(TrackEntry& entry, EventKind kind) {
+  if (kind == EventKind::Start) entry.started_ = true;
+  if (kind == EventKind::End) entry.ended_ = true;
   // Copies: a callback may add or remove listeners, or replace the entry's own callbacks.
-  auto own = kind == EventKind::Complete ? entry.onComplete : entry.onEnd;
+  auto own = kind == EventKind::Start ? entry.onStart : kind == EventKind::Complete ? entry.onComplete : entry.onEnd;
   if (own) own(entry);
   std::vector<Listener> listeners;
   for (const Registered& r : listeners_)
     if (r.kind == kind && r.listener) listeners.push_back(r.listener);
   for (auto& l : listeners) l(entry);
+}
+
+void SkeletonAnimation::StartIfDue(const std::shared_ptr<TrackEntry>& entry) {
+  // A callback of the previous entry's end may already have replaced this one.
+  if (entry->started_ || entry->ended_ || entry->trackTime < 0 || GetCurrent(entry->trackIndex) != entry) return;
+  Fire(*entry, EventKind::Start);
 }
 
 void SkeletonAnimation::Advance(float dt) {
@@ -284,6 +345,7 @@ void SkeletonAnimation::Advance(float dt) {
     e.trackTime += dt * std::max(e.timeScale, 0.0f);
     const float after = e.trackTime;
     if (after >= 0) {
+      if (!e.started_) events.emplace_back(t.current, EventKind::Start);
       bool completed = false;
       if (e.duration <= 0) {
         completed = !e.completedOnce_;
@@ -303,10 +365,15 @@ void SkeletonAnimation::Advance(float dt) {
       next->trackTime = e.trackTime - next->startAfter_;
       events.emplace_back(t.current, EventKind::End);
       t.current = next;
+      if (next->trackTime >= 0) events.emplace_back(next, EventKind::Start);
     }
   }
-  // Callbacks run after every track moved, so they may set animations freely.
-  for (auto& [entry, kind] : events) Fire(*entry, kind);
+  // Callbacks run after every track moved, so they may set animations freely; an entry that a
+  // callback ended before its start went out does not start any more.
+  for (auto& [entry, kind] : events) {
+    if (kind == EventKind::Start && (entry->started_ || entry->ended_)) continue;
+    Fire(*entry, kind);
+  }
 }
 
 std::vector<SkeletonAnimation::Affine> SkeletonAnimation::Pose() const {
@@ -323,11 +390,7 @@ std::vector<SkeletonAnimation::Affine> SkeletonAnimation::Pose() const {
   for (const Track& t : tracks_) {
     if (!t.current || t.current->trackTime < 0 || !t.current->clip_) continue;
     const TrackEntry& e = *t.current;
-    float time = e.trackTime;
-    if (e.duration > 0)
-      time = e.loop ? std::fmod(time, e.duration) : std::min(time, e.duration);
-    else
-      time = 0;
+    const float time = ClipTime(e);
     for (const auto& timeline : e.clip_->bones) {
       const auto b = static_cast<size_t>(timeline.bone);
       const auto& rest = data_->bones[b];
@@ -354,11 +417,25 @@ std::vector<SkeletonAnimation::Affine> SkeletonAnimation::Pose() const {
   return world;
 }
 
-// Calls visit(part index, texture or null, uv, corners[4] in local space) for each drawable part.
+std::vector<Color> SkeletonAnimation::PartTints() const {
+  std::vector<Color> tints(data_ ? data_->parts.size() : 0, Color::White());
+  for (const Track& t : tracks_) {
+    if (!t.current || t.current->trackTime < 0 || !t.current->clip_) continue;
+    const TrackEntry& e = *t.current;
+    const float time = ClipTime(e);
+    for (const auto& timeline : e.clip_->parts)
+      if (auto c = Sample(timeline.color, time)) tints[static_cast<size_t>(timeline.part)] = *c;
+  }
+  return tints;
+}
+
+// Calls visit(colour, texture or null, uv, corners[4] in local space) for each drawable part; the
+// colour is the part's own times its keyed colour.
 template <class Visit>
 void SkeletonAnimation::ForEachPart(Visit&& visit) const {
   if (!data_) return;
   const std::vector<Affine> bones = Pose();
+  const std::vector<Color> tints = PartTints();
   for (size_t i = 0; i < data_->parts.size(); ++i) {
     const SkeletonData::Part& part = data_->parts[i];
     const Sprite* sprite = i < partSprites_.size() ? partSprites_[i].get() : nullptr;
@@ -382,14 +459,14 @@ void SkeletonAnimation::ForEachPart(Visit&& visit) const {
       const Vector2 s = Vector2::Scale(local[k], part.scale);
       corners[k] = bone.Apply(Vector2{cs * s.x - sn * s.y, sn * s.x + cs * s.y} + part.position);
     }
-    visit(part, sprite ? sprite->texture.get() : nullptr, uv, corners);
+    visit(part.color * tints[i], sprite ? sprite->texture.get() : nullptr, uv, corners);
   }
 }
 
 Rect SkeletonAnimation::localBounds() const {
   bool any = false;
   Vector2 lo, hi;
-  ForEachPart([&](const SkeletonData::Part&, const Texture*, const Rect&, const Vector2* corners) {
+  ForEachPart([&](Color, const Texture*, const Rect&, const Vector2* corners) {
     for (int k = 0; k < 4; ++k) {
       if (!any) lo = hi = corners[k];
       any = true;
@@ -402,11 +479,11 @@ Rect SkeletonAnimation::localBounds() const {
 
 void SkeletonAnimation::PopulateBatches(std::vector<MeshBatch>& out) {
   const size_t first = out.size();
-  ForEachPart([&](const SkeletonData::Part& part, const Texture* texture, const Rect& uv, const Vector2* corners) {
+  ForEachPart([&](Color tint, const Texture* texture, const Rect& uv, const Vector2* corners) {
     // Neighbouring parts of one texture share a batch; the order of parts is kept.
     if (out.size() == first || out.back().texture != texture) out.emplace_back().texture = texture;
     UiMesh& mesh = out.back().mesh;
-    const Color c = part.color * color_;
+    const Color c = tint * color_;
     const int base = static_cast<int>(mesh.vertices.size());
     mesh.vertices.push_back({corners[0], c, {uv.x, uv.y + uv.height}});
     mesh.vertices.push_back({corners[1], c, {uv.x, uv.y}});

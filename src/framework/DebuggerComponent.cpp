@@ -269,6 +269,12 @@ bool DebuggerComponent::AttachWindow(eng::Window& window, eng::Renderer& rendere
       SetActiveWindow(!active_);
       return true;
     }
+    // The press toggles; its release goes on to the game, which never saw the press.
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+        ToggleButtonRect().Contains({static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
+      SetActiveWindow(!active_);
+      return true;
+    }
     // The overlay only takes input while it is shown.
     return active_ && imgui_->ProcessEvent(e);
   });
@@ -285,9 +291,35 @@ void DebuggerComponent::DetachWindow() {
   imgui_.reset();
 }
 
+eng::Rect DebuggerComponent::ToggleButtonRect() const {
+  int width = 0;
+  int height = 0;
+  if (window_ && window_->sdlWindow()) SDL_GetWindowSize(window_->sdlWindow(), &width, &height);
+  // y down from the top edge, as window points are.
+  return {static_cast<float>(width) - kToggleButtonMargin - kToggleButtonSize, kToggleButtonMargin, kToggleButtonSize,
+          kToggleButtonSize};
+}
+
+void DebuggerComponent::DrawToggleButton() {
+  const eng::Rect r = ToggleButtonRect();
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  const ImVec2 lo(r.x, r.y);
+  const ImVec2 hi(r.x + r.width, r.y + r.height);
+  draw->AddRectFilled(lo, hi, active_ ? IM_COL32(66, 150, 250, 220) : IM_COL32(30, 30, 30, 160), 6.0f);
+  draw->AddRect(lo, hi, IM_COL32(255, 255, 255, 200), 6.0f);
+  // Three bars, the usual sign of a menu.
+  for (int i = 0; i < 3; ++i) {
+    const float y = r.y + r.height * (0.3f + 0.2f * static_cast<float>(i));
+    draw->AddLine(ImVec2(r.x + r.width * 0.25f, y), ImVec2(r.x + r.width * 0.75f, y), IM_COL32(255, 255, 255, 230),
+                  2.0f);
+  }
+}
+
 void DebuggerComponent::DrawImGui() {
-  if (!active_ || !imgui_) return;
+  if (!imgui_) return;
   imgui_->Frame([this] {
+    DrawToggleButton();
+    if (!active_) return;
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(500, 600), ImGuiCond_FirstUseEver);
     bool open = true;

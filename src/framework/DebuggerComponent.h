@@ -88,9 +88,14 @@ class DebuggerComponent final : public eng::FrameService {
   // Nothing while the overlay is inactive.
   void Draw(DebuggerGui& gui);
 
+  // The button in the window's top-right corner, in window points: its side and its gap to the edges.
+  static constexpr float kToggleButtonSize = 36;
+  static constexpr float kToggleButtonMargin = 4;
+
   // Windowed runs: starts ImGui on the window, draws the overlay over the renderer's frames and
-  // takes the window's events; F1 or the back-quote key shows and hides it. An offscreen window is
-  // refused (false) without touching ImGui.
+  // takes the window's events. F1, the back-quote key, or a left press on the corner button (drawn
+  // whether the overlay is shown or not) shows and hides it. An offscreen window is refused (false)
+  // without touching ImGui.
   bool AttachWindow(eng::Window& window, eng::Renderer& renderer);
   void DetachWindow();
   bool HasImGui() const { return imgui_ != nullptr; }
@@ -105,6 +110,9 @@ class DebuggerComponent final : public eng::FrameService {
   Entry* Find(std::string_view path);
   const Entry* Find(std::string_view path) const;
   void DrawImGui();
+  // The corner button in window points (as mouse events and ImGui count them).
+  eng::Rect ToggleButtonRect() const;
+  void DrawToggleButton();
 
   std::vector<Entry> windows_;
   std::string selected_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -8,6 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
 
 namespace eng {
@@ -259,6 +264,102 @@ TEST_F(PhysicsTest, BodiesFollowTransformsAndDynamicOnesWriteBack) {
   scene().DestroyImmediate(lateBody);
   EXPECT_EQ(collider->attachedRigidbody(), nullptr);
   EXPECT_EQ(world().OverlapPoint({0, 0}), collider) << "it falls back to a body of its own";
+}
+
+// A white sprite whose alpha at pixel (x, y from the top) is alpha(x, y).
+std::shared_ptr<const Sprite> MaskSprite(int w, int h, const std::function<int(int, int)>& alpha) {
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] =
+          static_cast<std::uint8_t>(alpha(x, y));
+  return Sprite::FromTexture(std::make_shared<Texture>(w, h, std::move(rgba)));
+}
+
+// 40 x 40 pixels: an L with the upper-right quarter clear, and a faint (below the threshold) first column.
+std::shared_ptr<const Sprite> LSprite() {
+  return MaskSprite(40, 40, [](int x, int y) { return x == 0 ? 100 : x >= 20 && y < 20 ? 0 : 255; });
+}
+
+struct OutlineProbe {
+  const char* what;
+  Vector2 at;
+  bool inside;
+};
+
+TEST_F(PhysicsTest, APolygonWithoutPointsTakesItsSpritesOutline) {
+  GameObject* object = scene().CreateObject("Item");
+  object->transform()->set_position({5, 0, 0});
+  auto* renderer = object->AddComponent<SpriteRenderer>();
+  renderer->pixelsPerUnit = 20;  // two units square
+  auto* polygon = object->AddComponent<PolygonCollider2D>();
+  EXPECT_EQ(world().OverlapPoint({4.5f, -0.5f}), nullptr) << "no sprite yet, no shape";
+
+  // The sprite arrives later, as loaded sprites do: the next query traces it.
+  renderer->sprite = LSprite();
+  const OutlineProbe probes[] = {
+      {"lower left", {4.5f, -0.5f}, true},           {"upper left", {4.5f, 0.5f}, true},
+      {"lower right", {5.5f, -0.5f}, true},          {"the clear quarter", {5.5f, 0.5f}, false},
+      {"the faint column", {4.02f, 0}, false},       {"just inside it", {4.08f, 0}, true},
+      {"right of the sprite", {6.1f, -0.5f}, false},
+  };
+  for (const OutlineProbe& p : probes) {
+    SCOPED_TRACE(p.what);
+    EXPECT_EQ(world().OverlapPoint(p.at), p.inside ? polygon : nullptr);
+  }
+  EXPECT_EQ(polygon->points().size(), 6u) << "straight runs of pixels are one edge each";
+
+  // A mirrored renderer mirrors the outline; a new sprite is traced again.
+  renderer->flipX = true;
+  EXPECT_EQ(world().OverlapPoint({4.5f, 0.5f}), nullptr);
+  EXPECT_EQ(world().OverlapPoint({5.5f, 0.5f}), polygon);
+  renderer->sprite = MaskSprite(40, 40, [](int, int) { return 255; });
+  EXPECT_EQ(world().OverlapPoint({4.5f, 0.5f}), polygon);
+
+  // Authored points win over the sprite.
+  polygon->set_points({{-0.1f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {-0.1f, 0.1f}});
+  EXPECT_EQ(world().OverlapPoint({4.5f, 0.5f}), nullptr);
+  EXPECT_EQ(world().OverlapPoint({5, 0}), polygon);
+}
+
+TEST_F(PhysicsTest, ATracedOutlineIsSimplifiedAndLeavesClearCornersOut) {
+  // A disc of radius 32 pixels at 64 pixels a unit: half a unit.
+  auto disc = MaskSprite(64, 64, [](int x, int y) {
+    const float dx = static_cast<float>(x) + 0.5f - 32, dy = static_cast<float>(y) + 0.5f - 32;
+    return dx * dx + dy * dy < 32 * 32 ? 255 : 0;
+  });
+  const auto outline = PolygonCollider2D::TraceOutline(*disc, 64);
+  EXPECT_GE(outline.size(), 8u);
+  EXPECT_LE(outline.size(), 40u) << "the pixel steps are smoothed away";
+  for (Vector2 p : outline) EXPECT_NEAR(std::hypot(p.x, p.y), 0.5f, 1.5f / 64);
+
+  // Through a template: only its larger solid area counts, and a hole in it is filled.
+  GameObject* object = Instantiate(scene(), nlohmann::json::parse(R"({
+    "name": "Coin", "transform": {"position": [0, 0, 0], "scale": [2, 2, 1]},
+    "components": [{"type": "SpriteRenderer", "pixelsPerUnit": 64}, {"type": "PolygonCollider2D", "isTrigger": true}]})"));
+  ASSERT_NE(object, nullptr);
+  object->GetComponent<SpriteRenderer>()->sprite = MaskSprite(64, 64, [](int x, int y) {
+    const float dx = static_cast<float>(x) + 0.5f - 32, dy = static_cast<float>(y) + 0.5f - 32;
+    const float r2 = dx * dx + dy * dy;
+    return (r2 < 28 * 28 && r2 > 8 * 8) || (x < 2 && y < 2) ? 255 : 0;  // a ring, and a speck in a corner
+  });
+  auto* polygon = object->GetComponent<PolygonCollider2D>();
+  const OutlineProbe probes[] = {
+      {"the ring", {0.7f, 0}, true},
+      {"its hole", {0, 0}, true},
+      {"a clear corner", {0.85f, 0.85f}, false},
+      {"the speck", {-0.99f, 0.99f}, false},
+  };
+  for (const OutlineProbe& p : probes) {
+    SCOPED_TRACE(p.what);
+    EXPECT_EQ(world().OverlapPoint(p.at), p.inside ? polygon : nullptr);
+  }
+  // Areas that touch only at a corner are separate, not one outline crossing itself.
+  const auto diagonal =
+      PolygonCollider2D::TraceOutline(*MaskSprite(8, 8, [](int x, int y) { return (x < 4) == (y < 4) ? 255 : 0; }), 1);
+  EXPECT_EQ(diagonal.size(), 4u);
+  EXPECT_TRUE(PolygonCollider2D::TraceOutline(*MaskSprite(8, 8, [](int, int) { return 127; }), 100).empty())
+      << "nothing above the threshold";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,9 @@ const char* kRig = R"({
     "slime_idle": {"duration": 1, "bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
     "slime_attack": {"bones": {"arm": {"translate": [{"time": 0, "x": 0, "curve": "stepped"}, {"time": 0.5, "x": 1}]}}},
     "slime_walk": {"duration": 0.5, "bones": {"root": {"scale": [{"time": 0, "x": 2, "y": 2}]}}},
-    "slime_raise": {"duration": 1, "bones": {"arm": {"translate": [{"time": 0, "y": 3}]}}}
+    "slime_raise": {"duration": 1, "bones": {"arm": {"translate": [{"time": 0, "y": 3}]}}},
+    "slime_hurt": {"parts": {"hand": {"color": [{"time": 0, "color": "#FFFFFF"},
+        {"time": 0.5, "color": "#00000000", "curve": "stepped"}, {"time": 1, "color": "#FFFFFF"}]}}}
   }})";
 
 struct LogCapture {
@@ -120,6 +123,86 @@ TEST_F(SkeletonTest, ReplacingEndsTheOldEntryAndDropsTheQueue) {
   EXPECT_EQ(idle->animationName, "slime_idle") << "a kept entry outlives its end";
 }
 
+TEST_F(SkeletonTest, AnEntryStartsWhenItBeginsPlaying) {
+  std::vector<std::string> heard;
+  skeleton->AddStartListener([&](TrackEntry& e) { heard.push_back("start " + e.animationName); });
+  skeleton->AddCompleteListener([&](TrackEntry& e) { heard.push_back("complete " + e.animationName); });
+  skeleton->AddEndListener([&](TrackEntry& e) { heard.push_back("end " + e.animationName); });
+  skeleton->SetAnimation(0, "slime_idle", true);
+  EXPECT_EQ(heard, std::vector<std::string>{"start slime_idle"}) << "at once";
+
+  heard.clear();
+  auto attack = skeleton->AddAnimation(0, "slime_attack", false, 0);
+  attack->onStart = [&](TrackEntry&) { heard.push_back("own start"); };
+  Run(0.9f);
+  EXPECT_TRUE(heard.empty()) << "a queued entry waits for the loop to end";
+  Run(0.2f);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"complete slime_idle", "end slime_idle", "own start", "start slime_attack"}));
+
+  // Replacing: the old entry ends before the new one starts.
+  heard.clear();
+  skeleton->SetAnimation(0, "slime_walk", true);
+  EXPECT_EQ(heard, (std::vector<std::string>{"end slime_attack", "start slime_walk"}));
+
+  // A delayed entry on an empty track starts when its delay is over.
+  heard.clear();
+  skeleton->AddAnimation(2, "slime_raise", true, 0.5f);
+  skeleton->Advance(0.4f);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "start slime_raise"), 0);
+  skeleton->Advance(0.2f);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "start slime_raise"), 1);
+
+  // An entry that an end handler replaces at once never starts.
+  skeleton->AddEndListener([this](TrackEntry& e) {
+    if (e.animationName == "slime_walk") skeleton->SetAnimation(0, "slime_idle", true);
+  });
+  heard.clear();
+  skeleton->SetAnimation(0, "slime_attack", false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"end slime_walk", "end slime_attack", "start slime_idle"}));
+  EXPECT_EQ(skeleton->CurrentAnimationName(), "slime_idle");
+}
+
+TEST_F(SkeletonTest, ColourKeysTintTheirPart) {
+  struct Case {
+    bool loop;
+    float time;
+    Color component;
+    Color hand;
+  };
+  // The hand is red; its keys fade white to clear, then step, then come back to white at 1.
+  const Case cases[] = {
+      {false, 0, Color::White(), {1, 0, 0, 1}},
+      {false, 0.25f, Color::White(), {0.5f, 0, 0, 0.5f}},    // linear halfway
+      {false, 0.75f, Color::White(), {0, 0, 0, 0}},          // stepped: holds the clear key
+      {false, 1.5f, Color::White(), {1, 0, 0, 1}},           // a single play holds its last key
+      {true, 1.25f, Color::White(), {0.5f, 0, 0, 0.5f}},     // the loop starts over
+      {false, 0.25f, {1, 1, 1, 0.5f}, {0.5f, 0, 0, 0.25f}},  // times the component's colour
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.loop ? "loop" : "once") << " at " << c.time);
+    skeleton->set_color(c.component);
+    skeleton->SetAnimation(0, "slime_hurt", c.loop);
+    if (c.time > 0) skeleton->Advance(c.time);
+    std::vector<MeshBatch> batches;
+    skeleton->PopulateBatches(batches);
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(batches[0].mesh.vertices.size(), 4u);
+    for (const auto& v : batches[0].mesh.vertices) {
+      EXPECT_NEAR(v.color.r, c.hand.r, 1e-3f);
+      EXPECT_NEAR(v.color.g, c.hand.g, 1e-3f);
+      EXPECT_NEAR(v.color.a, c.hand.a, 1e-3f);
+    }
+  }
+  // A clip without colour keys leaves the part's own colour.
+  skeleton->set_color(Color::White());
+  skeleton->SetAnimation(0, "slime_idle", true);
+  std::vector<MeshBatch> batches;
+  skeleton->PopulateBatches(batches);
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].mesh.vertices[0].color, (Color{1, 0, 0, 1}));
+}
+
 TEST_F(SkeletonTest, AMissingClipIsLoggedAndChangesNothing) {
   skeleton->SetAnimation(0, "slime_idle", true);
   skeleton->Advance(0.5f);
@@ -200,6 +283,7 @@ TEST(SkeletonData, RejectsRigsThatDoNotHoldTogether) {
       R"({"bones": [{"name": "a"}], "parts": [{"name": "p", "bone": "nope"}]})",
       R"({"bones": [{"name": "a"}], "animations": {"c": {"bones": {"nope": {}}}}})",
       R"({"bones": [{"name": "a"}], "animations": [1]})",
+      R"({"bones": [{"name": "a"}], "parts": [{"name": "p"}], "animations": {"c": {"parts": {"q": {}}}}})",
   };
   for (const char* rig : rigs) {
     SCOPED_TRACE(rig);
@@ -210,6 +294,7 @@ TEST(SkeletonData, RejectsRigsThatDoNotHoldTogether) {
   auto ok = SkeletonData::Parse(nlohmann::json::parse(kRig));
   ASSERT_NE(ok, nullptr);
   EXPECT_FLOAT_EQ(ok->FindClip("slime_attack")->duration, 0.5f) << "up to the last key without a duration";
+  EXPECT_FLOAT_EQ(ok->FindClip("slime_hurt")->duration, 1) << "colour keys count too";
 }
 
 TEST(SkeletonRender, ATemplateRigPlaysOnWakeAndDrawsMirroredThroughTheCamera) {

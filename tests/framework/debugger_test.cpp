@@ -257,5 +257,69 @@ TEST_F(DebuggerTest, AWindowedRunTogglesTheOverlayWithF1AndDrawsItOverTheFrame) 
   EXPECT_TRUE(debugger->ActiveWindow());
 }
 
+// The same windowed path: the button in the top-right corner toggles; presses elsewhere are the game's.
+TEST_F(DebuggerTest, ACornerButtonTogglesTheOverlay) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  eng::WindowOptions options;
+  options.width = 540;
+  options.height = 960;
+  auto window = eng::Window::Open(options);
+  if (!window) GTEST_SKIP() << "no SDL video driver here";
+  Add("Test");
+  eng::Scene scene;
+  eng::Renderer renderer(scene, window.get());
+  ASSERT_TRUE(debugger->AttachWindow(*window, renderer));
+  // Off the window before it closes, however the test ends.
+  struct Detach {
+    DebuggerComponent& debugger;
+    ~Detach() { debugger.DetachWindow(); }
+  } detach{*debugger};
+
+  renderer.Draw();
+  std::vector<unsigned char> rgba;
+  ASSERT_TRUE(window->ReadPixels(rgba).has_value());
+  int lit = 0;
+  for (int y = 4; y < 40; ++y)
+    for (int x = 500; x < 536; ++x) lit += rgba[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4] > 0;
+  EXPECT_GT(lit, 100) << "the button is drawn while the overlay is hidden";
+
+  auto mouse = [&](Uint32 type, int x, int y, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return window->OfferEvent(e);
+  };
+  struct Case {
+    const char* what;
+    int x, y;
+    Uint8 button;
+    bool toggles;
+  };
+  const Case cases[] = {
+      {"the button", 520, 20, SDL_BUTTON_LEFT, true},
+      {"its upper-left corner", 500, 4, SDL_BUTTON_LEFT, true},
+      {"just left of it", 499, 20, SDL_BUTTON_LEFT, false},
+      {"just below it", 520, 40, SDL_BUTTON_LEFT, false},
+      {"the window's very corner", 539, 0, SDL_BUTTON_LEFT, false},
+      {"the top-left corner", 20, 20, SDL_BUTTON_LEFT, false},
+      {"the middle", 270, 480, SDL_BUTTON_LEFT, false},
+      {"the right button on it", 520, 20, SDL_BUTTON_RIGHT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    debugger->SetActiveWindow(false);
+    EXPECT_EQ(mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y, c.button), c.toggles) << "a press that toggles is not the game's";
+    EXPECT_EQ(debugger->ActiveWindow(), c.toggles);
+    EXPECT_FALSE(mouse(SDL_MOUSEBUTTONUP, c.x, c.y, c.button)) << "the game always sees a release";
+  }
+  // Over the shown overlay the button still hides it.
+  debugger->SetActiveWindow(true);
+  EXPECT_TRUE(mouse(SDL_MOUSEBUTTONDOWN, 520, 20, SDL_BUTTON_LEFT));
+  EXPECT_FALSE(debugger->ActiveWindow());
+}
+
 }  // namespace
 }  // namespace fw
