@@ -13,6 +13,7 @@
 #include "framework/OpenALAudio.h"
 #include "framework/ProcedureComponent.h"
 #include "framework/ResourceComponent.h"
+#include "framework/SceneComponent.h"
 #include "framework/ServiceOrder.h"
 #include "framework/SettingComponent.h"
 #include "framework/SoundComponent.h"
@@ -34,6 +35,7 @@ Framework::Framework(eng::Engine& engine, const FrameworkOptions& options) : eng
   RegisterSpriteDecoder(*resource_);
   ui_ = std::make_unique<UIComponent>(engine.GetScene(), *event_, *resource_);
   entity_ = std::make_unique<EntityComponent>(engine.GetScene(), *event_, *resource_);
+  scene_ = std::make_unique<SceneComponent>(engine.GetScene(), *event_, *resource_);
   sound_ = std::make_unique<SoundComponent>(
       *resource_, options.audioOutput ? std::make_unique<OpenALAudio>() : std::unique_ptr<AudioBackend>());
   config_ = std::make_unique<ConfigComponent>(*event_, *resource_);

@@ -16,6 +16,7 @@ class DataTableComponent;
 class DebuggerComponent;
 class EntityComponent;
 class EventComponent;
+class SceneComponent;
 class FsmComponent;
 class LocalizationComponent;
 class ObjectPoolComponent;
@@ -48,6 +49,7 @@ class Framework {
   DebuggerComponent& Debugger() { return *debugger_; }
   EntityComponent& Entity() { return *entity_; }
   EventComponent& Event() { return *event_; }
+  SceneComponent& Scene() { return *scene_; }
   FsmComponent& Fsm() { return *fsm_; }
   LocalizationComponent& Localization() { return *localization_; }
   ObjectPoolComponent& ObjectPool() { return *objectPool_; }
@@ -67,6 +69,7 @@ class Framework {
   std::unique_ptr<UIComponent> ui_;
   std::unique_ptr<EntityComponent> entity_;
   std::unique_ptr<DebuggerComponent> debugger_;
+  std::unique_ptr<SceneComponent> scene_;
   std::unique_ptr<SoundComponent> sound_;
   std::unique_ptr<ConfigComponent> config_;
   std::unique_ptr<DataNodeComponent> dataNode_;

@@ -69,6 +69,7 @@ void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
   s_.dataTable = &framework.DataTable();
   s_.debugger = &framework.Debugger();
   s_.entity = &framework.Entity();
+  s_.scene = &framework.Scene();
   s_.event = &framework.Event();
   s_.fsm = &framework.Fsm();
   s_.localization = &framework.Localization();

@@ -53,9 +53,16 @@ TEST_F(GameEntryTest, BindsTheServicesThatExistAndLeavesTheOthersNull) {
   EXPECT_NE(GameEntry::Timer(), nullptr);
   EXPECT_EQ(GameEntry::UI(), &framework_->UI());
   EXPECT_EQ(GameEntry::Sound(), &framework_->Sound());
+  EXPECT_EQ(GameEntry::Entity(), &framework_->Entity());
+  EXPECT_EQ(GameEntry::Debugger(), &framework_->Debugger());
+  EXPECT_EQ(GameEntry::Scene(), &framework_->Scene());
   EXPECT_NE(GameEntry::PersistentData(), nullptr);
   EXPECT_NE(GameEntry::DateTime(), nullptr);
   EXPECT_EQ(GameEntry::Guide(), nullptr);
+  EXPECT_EQ(GameEntry::Download(), nullptr);
+  EXPECT_EQ(GameEntry::FileSystem(), nullptr);
+  EXPECT_EQ(GameEntry::Network(), nullptr);
+  EXPECT_EQ(GameEntry::Operation(), nullptr);
 }
 
 TEST_F(GameEntryTest, TheTimerRunsOnTheEngineClockThroughTheFrameLoop) {

@@ -21,12 +21,14 @@
 #include "framework/DataTableComponent.h"
 #include "framework/Framework.h"
 #include "framework/LocalizationComponent.h"
+#include "framework/SceneComponent.h"
 #include "framework/ServiceOrder.h"
 #include "framework/UIComponent.h"
 #include "game/data/DRUIForm.h"
 #include "game/shell/GameEntry.h"
 #include "game/ui_base/AssetUtility.h"
 #include "game/ui_base/LoadingForm.h"
+#include "game/ui_base/SceneExtension.h"
 #include "game/ui_base/ScreenDim.h"
 #include "game/ui_base/UIExtension.h"
 #include "game/ui_base/UIFormLoadCover.h"
@@ -357,6 +359,26 @@ TEST_F(FormBaseTest, TheLoadingScreenShowsTheTitleArtOfTheLanguage) {
     EXPECT_EQ(form->Text(), "Title");
     UIExtension::CloseLoadingForm(0);
   }
+}
+
+}  // namespace
+}  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+TEST_F(FormBaseTest, LoadSingleSceneReplacesEveryLoadedScene) {
+  Put("Assets/GameMain/Scenes/A.scene", R"({"objects": [{"name": "FloorA"}]})");
+  Put("Assets/GameMain/Scenes/B.scene", R"({"objects": [{"name": "FloorB"}]})");
+  ASSERT_TRUE(SceneExtension::LoadSingleScene(AssetUtility::GetSceneAsset("A")));
+  Frames(2);
+  EXPECT_NE(engine_.GetScene().Find("FloorA"), nullptr);
+  ASSERT_TRUE(SceneExtension::LoadSingleScene(AssetUtility::GetSceneAsset("B")));
+  Frames(2);
+  EXPECT_EQ(engine_.GetScene().Find("FloorA"), nullptr);
+  EXPECT_NE(engine_.GetScene().Find("FloorB"), nullptr);
+  EXPECT_EQ(framework_->Scene().GetLoadedSceneAssetNames(),
+            (std::vector<std::string>{AssetUtility::GetSceneAsset("B")}));
 }
 
 }  // namespace
