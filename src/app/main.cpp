@@ -267,6 +267,7 @@ int main(int argc, char** argv) {
   quorlo::FrameworkBackends sdkBackends(engine, framework.WebRequest(), framework.Setting(), options->dataDir);
   quorlo::DesktopHost sdkHost(options->dataDir, sdkBackends.GetDispatcher());
   sdkBackends.SetHost(&sdkHost);
+  sdkBackends.SetRenderer(&renderer);
   sdkBackends.Install();
   ashgrave::ProcedurePreload::Services preloadServices;
   preloadServices.initSdk = [](std::function<void()> ok, std::function<void()> fail) {

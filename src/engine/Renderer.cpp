@@ -177,7 +177,32 @@ void Renderer::Draw() {
     Engine::Guard(g.name(), [&] { DrawGraphic(g, c, alpha, box); });
   });
   SDL_RenderSetClipRect(r, nullptr);
+  PaintScreen();
   if (overlay_) Engine::Guard("Renderer overlay", [&] { overlay_(*window_); });
+}
+
+int Renderer::AddScreenPainter(ScreenPainter painter) {
+  const int id = nextPainterId_++;
+  painters_.push_back({id, std::move(painter)});
+  return id;
+}
+
+void Renderer::RemoveScreenPainter(int id) {
+  std::erase_if(painters_, [id](const Painter& p) { return p.id == id; });
+}
+
+void Renderer::PaintScreen() {
+  // By id, against the live list, so that a painter removed by an earlier one this frame stays quiet.
+  std::vector<int> ids;
+  ids.reserve(painters_.size());
+  for (const Painter& p : painters_) ids.push_back(p.id);
+  for (int id : ids) {
+    auto it = std::find_if(painters_.begin(), painters_.end(), [id](const Painter& p) { return p.id == id; });
+    if (it == painters_.end() || !it->paint) continue;
+    ScreenPainter paint = it->paint;  // the painter may remove itself
+    Engine::Guard("Renderer screen painter", [&] { paint(screenGui_); });
+  }
+  screenGui_.EndFrame();
 }
 
 void Renderer::DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const Letterbox& box) {

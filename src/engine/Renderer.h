@@ -3,7 +3,8 @@
 // (whose viewport it sets to the letterbox), then every canvas by sorting order and scene order,
 // each tree depth first, each enabled graphic of an active object, faded by the CanvasGroups above
 // it. Without a window (headless) it draws nothing. Batched graphics (particles, skeletons, lines)
-// outside canvases are drawn in the world pass with the sprites.
+// outside canvases are drawn in the world pass with the sprites. Screen painters draw over the
+// canvases, in window pixels, and the overlay over them.
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "engine/ScreenGui.h"
 #include "engine/Window.h"
 
 namespace eng {
@@ -27,9 +29,12 @@ class Texture;
 class Renderer final : public FrameService {
  public:
   // The window may be null (headless) and set later; neither is owned.
-  explicit Renderer(Scene& scene, Window* window = nullptr) : scene_(scene), window_(window) {}
+  explicit Renderer(Scene& scene, Window* window = nullptr) : scene_(scene), window_(window), screenGui_(window) {}
 
-  void SetWindow(Window* window) { window_ = window; }
+  void SetWindow(Window* window) {
+    window_ = window;
+    screenGui_.SetWindow(window);
+  }
   Window* window() const { return window_; }
   // The reference area's background when there is no camera; the letterbox bars stay black.
   void SetClearColor(Color color) { clearColor_ = color; }
@@ -42,6 +47,14 @@ class Renderer final : public FrameService {
   // Drawn last, over everything, in window pixels (the debugger overlay); empty for none.
   using Overlay = std::function<void(Window& window)>;
   void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+  // Drawn after every canvas and before the overlay, in the order they were added; answers an id
+  // for RemoveScreenPainter. A painter may add or remove painters while it runs: a removed one does
+  // not run again, one added runs from the next frame.
+  using ScreenPainter = std::function<void(ScreenGui& gui)>;
+  int AddScreenPainter(ScreenPainter painter);
+  void RemoveScreenPainter(int id);
+  // Measuring text needs no frame; drawing with it outside a painter lands under the next clear.
+  ScreenGui& screenGui() { return screenGui_; }
 
   // A window pixel in canvas reference units (lower-left origin, y up); absent without a window
   // or on the bars.
@@ -60,6 +73,7 @@ class Renderer final : public FrameService {
   static std::vector<SpriteRenderer*> WorldSpritesInDrawOrder(Scene& scene);
 
  private:
+  void PaintScreen();
   void DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const Letterbox& box);
   void DrawBatched(BatchedGraphic& graphic, Canvas& canvas, float alpha, const Letterbox& box);
   // Local positions map to pixels as origin + x * ex + y * ey.
@@ -70,6 +84,13 @@ class Renderer final : public FrameService {
   Window* window_;
   Color clearColor_ = Color::Black();
   Overlay overlay_;
+  ScreenGui screenGui_;
+  struct Painter {
+    int id;
+    ScreenPainter paint;
+  };
+  std::vector<Painter> painters_;
+  int nextPainterId_ = 1;
 };
 
 }  // namespace eng

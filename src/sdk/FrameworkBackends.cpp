@@ -4,9 +4,11 @@
 #include <random>
 
 #include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/ScreenGui.h"
+#include "engine/Window.h"
 #include "framework/SettingComponent.h"
 #include "framework/WebRequestComponent.h"
-#include "sdk/NullBackends.h"
 #include "sdk/SdkText.h"
 #include "sdk/ToastGUI.h"
 
@@ -89,16 +91,32 @@ std::int64_t EngineDevice::LocalOffsetMs() const {
   return static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
 }
 
-GuiSize LogToastGui::MeasureText(std::string_view text, int fontSize) {
-  return NullToastGui().MeasureText(text, fontSize);
+int EngineDevice::ScreenWidth() const {
+  const eng::Window* window = renderer_ ? renderer_->window() : nullptr;
+  return window && window->width() > 0 ? window->width() : screenWidth_;
 }
 
-void LogToastGui::DrawLabel(const GuiRect&, std::string_view text, int) {
+int EngineDevice::ScreenHeight() const {
+  const eng::Window* window = renderer_ ? renderer_->window() : nullptr;
+  return window && window->height() > 0 ? window->height() : screenHeight_;
+}
+
+GuiSize EngineToastGui::MeasureText(std::string_view text, int fontSize) {
+  const eng::Vector2 size = eng::ScreenGui::MeasureText(text, fontSize);
+  return {size.x + 2 * kPadding, size.y + 2 * kPadding};
+}
+
+void EngineToastGui::DrawBackground(const GuiRect& rect) {
+  if (screen_) screen_->FillRect({rect.x, rect.y, rect.width, rect.height}, kBackground, kCornerRadius);
+}
+
+void EngineToastGui::DrawLabel(const GuiRect& rect, std::string_view text, int fontSize) {
   const std::int64_t frame = engine_.GetTime().frameCount;
-  // A toast drawn on the previous frame is the same one still showing.
-  if (frame != lastFrame_ + 1 || text != lastText_) eng::log::Info("[Toast] " + text::Shorten(text, 200));
+  // A toast drawn on this frame or the previous one is the same one still showing.
+  if (frame > lastFrame_ + 1 || text != lastText_) eng::log::Info("[Toast] " + text::Shorten(text, 200));
   lastFrame_ = frame;
   lastText_ = std::string(text);
+  if (screen_) screen_->DrawText({rect.x, rect.y, rect.width, rect.height}, text, fontSize, kText);
 }
 
 class FrameworkBackends::DispatchService final : public eng::FrameService {
@@ -114,12 +132,17 @@ class FrameworkBackends::DispatchService final : public eng::FrameService {
   Dispatcher& dispatcher_;
 };
 
+// Without a window to draw in, the toast still runs its draw step (which logs it).
 class FrameworkBackends::ToastDrawService final : public eng::FrameService {
  public:
-  void Tick(const eng::Time&) override {
-    if (ToastGUI::HasInstance()) ToastGUI::Instance().OnGUI();
+  explicit ToastDrawService(const std::int64_t& paintedFrame) : paintedFrame_(paintedFrame) {}
+  void Tick(const eng::Time& time) override {
+    if (paintedFrame_ != time.frameCount && ToastGUI::HasInstance()) ToastGUI::Instance().OnGUI();
   }
   std::string_view ServiceName() const override { return "QuorloToast"; }
+
+ private:
+  const std::int64_t& paintedFrame_;
 };
 
 FrameworkBackends::FrameworkBackends(eng::Engine& engine, fw::WebRequestComponent& web, fw::SettingComponent& settings,
@@ -130,15 +153,31 @@ FrameworkBackends::FrameworkBackends(eng::Engine& engine, fw::WebRequestComponen
       device_(engine, preferences_, std::move(dataFolder)),
       toastGui_(engine),
       dispatchService_(std::make_unique<DispatchService>(dispatcher_)),
-      toastService_(std::make_unique<ToastDrawService>()) {
+      toastService_(std::make_unique<ToastDrawService>(paintedFrame_)) {
   engine_.AddService(eng::FramePhase::Services, kDispatcherOrder, dispatchService_.get());
   engine_.AddService(eng::FramePhase::Draw, 1000, toastService_.get());
 }
 
 FrameworkBackends::~FrameworkBackends() {
+  SetRenderer(nullptr);
   engine_.RemoveService(dispatchService_.get());
   engine_.RemoveService(toastService_.get());
   Platform::Set({});
+}
+
+void FrameworkBackends::SetRenderer(eng::Renderer* renderer) {
+  if (renderer_) renderer_->RemoveScreenPainter(painterId_);
+  renderer_ = renderer;
+  painterId_ = 0;
+  device_.SetRenderer(renderer);
+  if (!renderer_) return;
+  painterId_ = renderer_->AddScreenPainter([this](eng::ScreenGui& screen) {
+    paintedFrame_ = engine_.GetTime().frameCount;
+    if (!ToastGUI::HasInstance()) return;
+    toastGui_.SetScreen(&screen);
+    ToastGUI::Instance().OnGUI();
+    toastGui_.SetScreen(nullptr);
+  });
 }
 
 Backends FrameworkBackends::Get() {
