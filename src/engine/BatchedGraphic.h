@@ -3,7 +3,7 @@
 // in: inside a canvas tree it is a graphic of that canvas (reference units, sibling order); outside
 // one it is drawn in the world pass through the camera, ordered with the world sprites by
 // sortingOrder. It may fill several meshes, each with its own texture. None of them catches the
-// pointer.
+// pointer. Its material lays a cover colour over all its meshes (see Material).
 
 #include <functional>
 #include <memory>
@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "engine/Graphic.h"
+#include "engine/Sprite.h"
 
 namespace eng {
-
-struct Sprite;
 
 struct MeshBatch {
   const Texture* texture = nullptr;  // null: plain colour
@@ -27,6 +26,8 @@ class BatchedGraphic : public Graphic {
 
   // Among world sprites and other batched graphics outside canvases; ties in scene order.
   int sortingOrder = 0;
+  // This graphic's own; setting it changes no other graphic.
+  Material material;
 
   // Appends this frame's meshes in the object's local space, colours multiplied by color().
   virtual void PopulateBatches(std::vector<MeshBatch>& out) = 0;

@@ -163,13 +163,14 @@ void Renderer::Draw() {
         if (item.sprite) {
           UiMesh mesh;
           item.sprite->PopulateMesh(mesh);
-          DrawMesh(mesh, item.sprite->sprite ? item.sprite->sprite->texture.get() : nullptr, 0, 1, o, ex, ey);
+          DrawMesh(mesh, item.sprite->sprite ? item.sprite->sprite->texture.get() : nullptr, 0, 1, o, ex, ey,
+                   &item.sprite->material);
           return;
         }
         if (item.batched->color().a <= 0) return;
         batches.clear();
         item.batched->PopulateBatches(batches);
-        for (const MeshBatch& b : batches) DrawMesh(b.mesh, b.texture, 0, 1, o, ex, ey);
+        for (const MeshBatch& b : batches) DrawMesh(b.mesh, b.texture, 0, 1, o, ex, ey, &item.batched->material);
       });
     }
   }
@@ -242,7 +243,7 @@ void Renderer::DrawBatched(BatchedGraphic& graphic, Canvas& canvas, float alpha,
   const Vector2 o = toPixel({0, 0});
   const Vector2 ex = toPixel({1, 0}) - o;
   const Vector2 ey = toPixel({0, 1}) - o;
-  for (const MeshBatch& b : batches) DrawMesh(b.mesh, b.texture, 0, alpha, o, ex, ey);
+  for (const MeshBatch& b : batches) DrawMesh(b.mesh, b.texture, 0, alpha, o, ex, ey, &graphic.material);
 }
 
 namespace {
@@ -372,40 +373,64 @@ void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex> v
 }  // namespace
 
 void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, float alpha, Vector2 o, Vector2 ex,
-                        Vector2 ey) {
+                        Vector2 ey, const Material* material) {
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
   gray = std::clamp(gray, 0.0f, 1.0f);
+  static const int kCover = Material::PropertyToID("_Cover");
+  static const int kCoverColor = Material::PropertyToID("_CoverColor");
+  const float cover = material ? std::clamp(material->GetFloat(kCover), 0.0f, 1.0f) : 0.0f;
+  const Color coverColor = cover > 0 ? material->GetColor(kCoverColor) : Color::White();
+  auto greyed = [&](Color c) {
+    const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return Color{c.r + (y - c.r) * gray, c.g + (y - c.g) * gray, c.b + (y - c.b) * gray, c.a};
+  };
+  auto covered = [&](Color c) {
+    return Color{c.r + (coverColor.r - c.r) * cover, c.g + (coverColor.g - c.g) * cover,
+                 c.b + (coverColor.b - c.b) * cover, c.a};
+  };
   std::vector<SDL_Vertex> vertices(mesh.vertices.size());
-  auto fill = [&](float passAlpha, bool greyColours) {
+  auto fill = [&](float passAlpha, auto recolour) {
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
       const UiVertex& v = mesh.vertices[i];
       const Vector2 p = o + ex * v.position.x + ey * v.position.y;
-      Color c = v.color;
-      if (greyColours) {
-        const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-        c = {c.r + (y - c.r) * gray, c.g + (y - c.g) * gray, c.b + (y - c.b) * gray, c.a};
-      }
-      vertices[i] = {{p.x, p.y}, ToSdl(c, passAlpha), {v.uv.x, v.uv.y}};
+      vertices[i] = {{p.x, p.y}, ToSdl(recolour(v.color), passAlpha), {v.uv.x, v.uv.y}};
     }
   };
   SDL_Renderer* r = window_->renderer();
   std::vector<int> indices;
   if (!texture) {
-    fill(alpha, gray > 0);
+    // A plain colour is recoloured in place: exact, and one pass.
+    fill(alpha, [&](Color c) {
+      if (gray > 0) c = greyed(c);
+      return cover > 0 ? covered(c) : c;
+    });
     RenderMesh(r, nullptr, vertices, mesh.indices, indices);
     return;
   }
-  // Grey is the colour texture crossfaded into its grey copy.
-  if (gray < 1) {
-    if (SDL_Texture* colour = texture->ForWindow(*window_, false)) {
-      fill(alpha, false);
-      RenderMesh(r, colour, vertices, mesh.indices, indices);
+  auto asIs = [](Color c) { return c; };
+  // At full cover only the silhouette shows, so the picture under it is not drawn at all (which also
+  // keeps half-transparent edges from showing through).
+  if (cover < 1) {
+    // Grey is the colour texture crossfaded into its grey copy.
+    if (gray < 1) {
+      if (SDL_Texture* colour = texture->ForWindow(*window_, false)) {
+        fill(alpha, asIs);
+        RenderMesh(r, colour, vertices, mesh.indices, indices);
+      }
+    }
+    if (gray > 0) {
+      if (SDL_Texture* grey = texture->ForWindow(*window_, true)) {
+        fill(alpha * gray, asIs);
+        RenderMesh(r, grey, vertices, mesh.indices, indices);
+      }
     }
   }
-  if (gray > 0) {
-    if (SDL_Texture* grey = texture->ForWindow(*window_, true)) {
-      fill(alpha * gray, false);
-      RenderMesh(r, grey, vertices, mesh.indices, indices);
+  // The cover is the picture's silhouette in the cover colour, faded in by the strength; the vertex
+  // colours keep only their alpha.
+  if (cover > 0) {
+    if (SDL_Texture* silhouette = texture->SilhouetteForWindow(*window_)) {
+      fill(alpha * cover, [&](Color c) { return Color{coverColor.r, coverColor.g, coverColor.b, c.a}; });
+      RenderMesh(r, silhouette, vertices, mesh.indices, indices);
     }
   }
 }

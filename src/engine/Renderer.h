@@ -25,6 +25,7 @@ class BatchedGraphic;
 class SpriteRenderer;
 struct UiMesh;
 class Texture;
+class Material;
 
 class Renderer final : public FrameService {
  public:
@@ -76,9 +77,10 @@ class Renderer final : public FrameService {
   void PaintScreen();
   void DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const Letterbox& box);
   void DrawBatched(BatchedGraphic& graphic, Canvas& canvas, float alpha, const Letterbox& box);
-  // Local positions map to pixels as origin + x * ex + y * ey.
+  // Local positions map to pixels as origin + x * ex + y * ey. The material's cover, when above 0,
+  // is drawn over the picture.
   void DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, float alpha, Vector2 origin, Vector2 ex,
-                Vector2 ey);
+                Vector2 ey, const Material* material = nullptr);
 
   Scene& scene_;
   Window* window_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Window.h"
@@ -19,15 +20,21 @@ Texture::~Texture() {
   for (auto& upload : uploads_) Release(upload);
 }
 
-void Texture::Release(Upload& upload) const {
+void Texture::Release(Uploaded& upload) const {
   // A texture of a renderer already gone was freed with it.
   if (upload.texture && !upload.device.expired()) SDL_DestroyTexture(upload.texture);
   upload = {};
 }
 
 SDL_Texture* Texture::ForWindow(const Window& window, bool gray) const {
+  return Upload(window, gray ? kGrey : kColour);
+}
+
+SDL_Texture* Texture::SilhouetteForWindow(const Window& window) const { return Upload(window, kSilhouette); }
+
+SDL_Texture* Texture::Upload(const Window& window, Copy copy) const {
   if (width_ == 0 || height_ == 0 || !window.renderer()) return nullptr;
-  Upload& upload = uploads_[gray ? 1 : 0];
+  Uploaded& upload = uploads_[copy];
   const auto& token = window.deviceToken();
   if (upload.texture && upload.renderer == window.renderer() && !upload.device.expired() &&
       upload.device.lock() == token)
@@ -35,14 +42,17 @@ SDL_Texture* Texture::ForWindow(const Window& window, bool gray) const {
   Release(upload);
 
   const std::vector<std::uint8_t>* source = &rgba_;
-  std::vector<std::uint8_t> grey;
-  if (gray) {
-    grey = rgba_;
-    for (size_t i = 0; i + 3 < grey.size(); i += 4) {
-      const int y = (299 * grey[i] + 587 * grey[i + 1] + 114 * grey[i + 2] + 500) / 1000;
-      grey[i] = grey[i + 1] = grey[i + 2] = static_cast<std::uint8_t>(y);
+  std::vector<std::uint8_t> derived;
+  if (copy != kColour) {
+    derived = rgba_;
+    for (size_t i = 0; i + 3 < derived.size(); i += 4) {
+      std::uint8_t level = 255;
+      if (copy == kGrey)
+        level =
+            static_cast<std::uint8_t>((299 * derived[i] + 587 * derived[i + 1] + 114 * derived[i + 2] + 500) / 1000);
+      derived[i] = derived[i + 1] = derived[i + 2] = level;
     }
-    source = &grey;
+    source = &derived;
   }
   SDL_Texture* texture =
       SDL_CreateTexture(window.renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
@@ -57,6 +67,40 @@ SDL_Texture* Texture::ForWindow(const Window& window, bool gray) const {
   upload.texture = texture;
   return texture;
 }
+
+int Material::PropertyToID(std::string_view name) {
+  // Few names, looked up once each by their users: a list is enough.
+  static std::vector<std::string> names;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  names.emplace_back(name);
+  return static_cast<int>(names.size() - 1);
+}
+
+namespace {
+template <class T>
+void Store(std::vector<std::pair<int, T>>& values, int id, T value) {
+  for (auto& [key, stored] : values) {
+    if (key == id) {
+      stored = value;
+      return;
+    }
+  }
+  values.emplace_back(id, value);
+}
+
+template <class T>
+T Lookup(const std::vector<std::pair<int, T>>& values, int id, T fallback) {
+  for (const auto& [key, stored] : values)
+    if (key == id) return stored;
+  return fallback;
+}
+}  // namespace
+
+void Material::SetFloat(int id, float value) { Store(floats_, id, value); }
+float Material::GetFloat(int id) const { return Lookup(floats_, id, 0.0f); }
+void Material::SetColor(int id, Color value) { Store(colors_, id, value); }
+Color Material::GetColor(int id) const { return Lookup(colors_, id, Color::White()); }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> texture, SpriteBorder border) {
   if (!texture) return nullptr;

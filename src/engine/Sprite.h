@@ -2,10 +2,13 @@
 // Images in memory. A Texture holds RGBA pixels and makes its GPU copy for a window on first draw
 // (and again for a new window); a Sprite is a rectangle of a texture with optional nine-slice
 // borders. PNG files become sprites through DecodePng, which the resource loader's decoder wraps.
+// A Material carries the named drawing properties of a world visual.
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -32,19 +35,23 @@ class Texture {
   // The texture in the window's renderer, made on first use; `gray` asks for the grey copy.
   // Null when the upload fails.
   SDL_Texture* ForWindow(const Window& window, bool gray) const;
+  // The same for the silhouette copy: white wherever the picture is, with the picture's alpha.
+  SDL_Texture* SilhouetteForWindow(const Window& window) const;
 
  private:
-  struct Upload {
+  enum Copy { kColour, kGrey, kSilhouette, kCopies };
+  SDL_Texture* Upload(const Window& window, Copy copy) const;
+  struct Uploaded {
     std::weak_ptr<const int> device;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
   };
-  void Release(Upload& upload) const;
+  void Release(Uploaded& upload) const;
 
   int width_;
   int height_;
   std::vector<std::uint8_t> rgba_;
-  mutable Upload uploads_[2];  // colour, grey
+  mutable Uploaded uploads_[kCopies];
 };
 
 // Borders of a nine-slice in pixels of the sprite.
@@ -67,6 +74,30 @@ struct Sprite {
 
   // A sprite of the whole texture.
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> texture, SpriteBorder border = {});
+};
+
+// Drawing properties by name, as game code sets them on a sprite renderer or a batched graphic. The
+// renderer reads "_Cover" (float 0..1: how far the picture turns into the overlay colour, its alpha
+// kept) and "_CoverColor" (the overlay colour; its alpha is not used); other names draw nothing.
+class Material {
+ public:
+  // The same id for the same name for the whole run.
+  static int PropertyToID(std::string_view name);
+
+  void SetFloat(int id, float value);
+  void SetFloat(std::string_view name, float value) { SetFloat(PropertyToID(name), value); }
+  // 0 when never set.
+  float GetFloat(int id) const;
+  float GetFloat(std::string_view name) const { return GetFloat(PropertyToID(name)); }
+  void SetColor(int id, Color value);
+  void SetColor(std::string_view name, Color value) { SetColor(PropertyToID(name), value); }
+  // White when never set.
+  Color GetColor(int id) const;
+  Color GetColor(std::string_view name) const { return GetColor(PropertyToID(name)); }
+
+ private:
+  std::vector<std::pair<int, float>> floats_;
+  std::vector<std::pair<int, Color>> colors_;
 };
 
 // Decodes PNG (or any format SDL_image reads) into a sprite of the whole image; null, with an

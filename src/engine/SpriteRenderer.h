@@ -1,7 +1,7 @@
 #pragma once
 // A sprite in the world, drawn through the main camera before any canvas. Its size in world units
 // is its pixel size over pixelsPerUnit, centred on the object; sortingOrder orders sprites, ties in
-// scene order.
+// scene order. Its material lays a cover colour over the picture (see Material).
 
 #include <functional>
 #include <memory>
@@ -22,6 +22,8 @@ class SpriteRenderer : public Behaviour {
   bool flipY = false;
   int sortingOrder = 0;
   float pixelsPerUnit = 100;
+  // This sprite's own; setting it changes no other sprite.
+  Material material;
 
   // The asset path the template named; the owner resolves it as it does for images.
   const std::string& spritePath() const { return spritePath_; }
