@@ -206,6 +206,23 @@ void Renderer::PaintScreen() {
   screenGui_.EndFrame();
 }
 
+namespace {
+
+// Local to window pixels is affine: origin + x * ex + y * ey, fixed by three points.
+struct PixelAxes {
+  Vector2 origin, ex, ey;
+};
+
+PixelAxes ToWindowPixels(const Transform& t, const Canvas& canvas, const Letterbox& box) {
+  auto toPixel = [&](Vector2 local) {
+    return box.ReferenceToWindow(canvas.WorldToReference(t.TransformPoint(Vector3(local)).xy()));
+  };
+  const Vector2 origin = toPixel({0, 0});
+  return {origin, toPixel({1, 0}) - origin, toPixel({0, 1}) - origin};
+}
+
+}  // namespace
+
 void Renderer::DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const Letterbox& box) {
   if (alpha <= 0 || graphic.color().a <= 0) return;
   if (auto* batched = dynamic_cast<BatchedGraphic*>(&graphic)) {
@@ -218,32 +235,17 @@ void Renderer::DrawGraphic(Graphic& graphic, Canvas& canvas, float alpha, const 
     gradient->ModifyMesh(mesh);
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
 
-  // Local to window pixels is affine: three points fix it.
-  const Transform* t = graphic.transform();
-  auto toPixel = [&](Vector2 local) {
-    const Vector2 world = t->TransformPoint(Vector3(local)).xy();
-    return box.ReferenceToWindow(canvas.WorldToReference(world));
-  };
-  const Vector2 o = toPixel({0, 0});
-  const Vector2 ex = toPixel({1, 0}) - o;
-  const Vector2 ey = toPixel({0, 1}) - o;
-
-  DrawMesh(mesh, graphic.mainTexture(), graphic.gray(), alpha, o, ex, ey);
+  const PixelAxes axes = ToWindowPixels(*graphic.transform(), canvas, box);
+  DrawMesh(mesh, graphic.mainTexture(), graphic.gray(), alpha, axes.origin, axes.ex, axes.ey);
 }
 
 void Renderer::DrawBatched(BatchedGraphic& graphic, Canvas& canvas, float alpha, const Letterbox& box) {
   std::vector<MeshBatch> batches;
   graphic.PopulateBatches(batches);
   if (batches.empty()) return;
-  const Transform* t = graphic.transform();
-  auto toPixel = [&](Vector2 local) {
-    const Vector2 world = t->TransformPoint(Vector3(local)).xy();
-    return box.ReferenceToWindow(canvas.WorldToReference(world));
-  };
-  const Vector2 o = toPixel({0, 0});
-  const Vector2 ex = toPixel({1, 0}) - o;
-  const Vector2 ey = toPixel({0, 1}) - o;
-  for (const MeshBatch& b : batches) DrawMesh(b.mesh, b.texture, 0, alpha, o, ex, ey, &graphic.material);
+  const PixelAxes axes = ToWindowPixels(*graphic.transform(), canvas, box);
+  for (const MeshBatch& b : batches)
+    DrawMesh(b.mesh, b.texture, 0, alpha, axes.origin, axes.ex, axes.ey, &graphic.material);
 }
 
 namespace {
