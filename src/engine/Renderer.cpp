@@ -341,10 +341,12 @@ bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Ver
 // does much faster than triangles. The rest goes as triangles; SDL's software rasteriser overflows on
 // textured triangles that span much of a large target (a full-screen background crashes it), so long
 // ones are cut into smaller ones first.
-void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex> vertices,
+void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, int meshVertexCount,
                 const std::vector<int>& meshIndices, std::vector<int>& indices) {
   indices.clear();
-  const int n = static_cast<int>(vertices.size());
+  // Splitting appends vertices; those of an earlier pass go.
+  vertices.resize(static_cast<size_t>(meshVertexCount));
+  const int n = meshVertexCount;
   auto flush = [&] {
     if (indices.empty()) return;
     SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
@@ -390,6 +392,7 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
     return Color{c.r + (coverColor.r - c.r) * cover, c.g + (coverColor.g - c.g) * cover,
                  c.b + (coverColor.b - c.b) * cover, c.a};
   };
+  const int vertexCount = static_cast<int>(mesh.vertices.size());
   std::vector<SDL_Vertex> vertices(mesh.vertices.size());
   auto fill = [&](float passAlpha, auto recolour) {
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -406,7 +409,7 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
       if (gray > 0) c = greyed(c);
       return cover > 0 ? covered(c) : c;
     });
-    RenderMesh(r, nullptr, vertices, mesh.indices, indices);
+    RenderMesh(r, nullptr, vertices, vertexCount, mesh.indices, indices);
     return;
   }
   auto asIs = [](Color c) { return c; };
@@ -417,13 +420,13 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
     if (gray < 1) {
       if (SDL_Texture* colour = texture->ForWindow(*window_, false)) {
         fill(alpha, asIs);
-        RenderMesh(r, colour, vertices, mesh.indices, indices);
+        RenderMesh(r, colour, vertices, vertexCount, mesh.indices, indices);
       }
     }
     if (gray > 0) {
       if (SDL_Texture* grey = texture->ForWindow(*window_, true)) {
         fill(alpha * gray, asIs);
-        RenderMesh(r, grey, vertices, mesh.indices, indices);
+        RenderMesh(r, grey, vertices, vertexCount, mesh.indices, indices);
       }
     }
   }
@@ -432,7 +435,7 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
   if (cover > 0) {
     if (SDL_Texture* silhouette = texture->SilhouetteForWindow(*window_)) {
       fill(alpha * cover, [&](Color c) { return Color{coverColor.r, coverColor.g, coverColor.b, c.a}; });
-      RenderMesh(r, silhouette, vertices, mesh.indices, indices);
+      RenderMesh(r, silhouette, vertices, vertexCount, mesh.indices, indices);
     }
   }
 }

@@ -241,6 +241,21 @@ std::pair<std::function<TweenValue()>, std::function<void(const TweenValue&)>> A
           }};
 }
 
+// One axis of a vector property: read alone, written back with the other axes as they are.
+template <class T, class V>
+auto AxisGetter(V (T::*get)() const, float V::*axis) {
+  return [get, axis](T& o) { return Pack((o.*get)().*axis); };
+}
+
+template <class T, class V>
+auto AxisSetter(V (T::*get)() const, void (T::*set)(V), float V::*axis) {
+  return [get, set, axis](T& o, const TweenValue& v) {
+    V value = (o.*get)();
+    value.*axis = v.v[0];
+    (o.*set)(value);
+  };
+}
+
 }  // namespace
 
 #define ENG_TWEEN_SHORTCUT(object, dims, get, set, end)                        \
@@ -260,25 +275,13 @@ Tween TweenManager::Move(Transform* t, Vector3 end, float duration) {
 }
 
 Tween TweenManager::MoveX(Transform* t, float end, float duration) {
-  ENG_TWEEN_SHORTCUT(
-      t, 1, [](Transform& o) { return Pack(o.position().x); },
-      [](Transform& o, const TweenValue& v) {
-        Vector3 p = o.position();
-        p.x = v.v[0];
-        o.set_position(p);
-      },
-      Pack(end));
+  ENG_TWEEN_SHORTCUT(t, 1, AxisGetter(&Transform::position, &Vector3::x),
+                     AxisSetter(&Transform::position, &Transform::set_position, &Vector3::x), Pack(end));
 }
 
 Tween TweenManager::MoveY(Transform* t, float end, float duration) {
-  ENG_TWEEN_SHORTCUT(
-      t, 1, [](Transform& o) { return Pack(o.position().y); },
-      [](Transform& o, const TweenValue& v) {
-        Vector3 p = o.position();
-        p.y = v.v[0];
-        o.set_position(p);
-      },
-      Pack(end));
+  ENG_TWEEN_SHORTCUT(t, 1, AxisGetter(&Transform::position, &Vector3::y),
+                     AxisSetter(&Transform::position, &Transform::set_position, &Vector3::y), Pack(end));
 }
 
 Tween TweenManager::LocalMove(Transform* t, Vector3 end, float duration) {
@@ -288,25 +291,13 @@ Tween TweenManager::LocalMove(Transform* t, Vector3 end, float duration) {
 }
 
 Tween TweenManager::LocalMoveX(Transform* t, float end, float duration) {
-  ENG_TWEEN_SHORTCUT(
-      t, 1, [](Transform& o) { return Pack(o.localPosition().x); },
-      [](Transform& o, const TweenValue& v) {
-        Vector3 p = o.localPosition();
-        p.x = v.v[0];
-        o.set_localPosition(p);
-      },
-      Pack(end));
+  ENG_TWEEN_SHORTCUT(t, 1, AxisGetter(&Transform::localPosition, &Vector3::x),
+                     AxisSetter(&Transform::localPosition, &Transform::set_localPosition, &Vector3::x), Pack(end));
 }
 
 Tween TweenManager::LocalMoveY(Transform* t, float end, float duration) {
-  ENG_TWEEN_SHORTCUT(
-      t, 1, [](Transform& o) { return Pack(o.localPosition().y); },
-      [](Transform& o, const TweenValue& v) {
-        Vector3 p = o.localPosition();
-        p.y = v.v[0];
-        o.set_localPosition(p);
-      },
-      Pack(end));
+  ENG_TWEEN_SHORTCUT(t, 1, AxisGetter(&Transform::localPosition, &Vector3::y),
+                     AxisSetter(&Transform::localPosition, &Transform::set_localPosition, &Vector3::y), Pack(end));
 }
 
 Tween TweenManager::AnchorPos(RectTransform* t, Vector2 end, float duration) {
@@ -316,21 +307,15 @@ Tween TweenManager::AnchorPos(RectTransform* t, Vector2 end, float duration) {
 }
 
 Tween TweenManager::AnchorPosX(RectTransform* t, float end, float duration) {
-  ENG_TWEEN_SHORTCUT(
-      t, 1, [](RectTransform& o) { return Pack(o.anchoredPosition().x); },
-      [](RectTransform& o, const TweenValue& v) {
-        o.set_anchoredPosition({v.v[0], o.anchoredPosition().y});
-      },
-      Pack(end));
+  ENG_TWEEN_SHORTCUT(t, 1, AxisGetter(&RectTransform::anchoredPosition, &Vector2::x),
+                     AxisSetter(&RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition, &Vector2::x),
+                     Pack(end));
 }
 
 Tween TweenManager::AnchorPosY(RectTransform* t, float end, float duration) {
-  ENG_TWEEN_SHORTCUT(
-      t, 1, [](RectTransform& o) { return Pack(o.anchoredPosition().y); },
-      [](RectTransform& o, const TweenValue& v) {
-        o.set_anchoredPosition({o.anchoredPosition().x, v.v[0]});
-      },
-      Pack(end));
+  ENG_TWEEN_SHORTCUT(t, 1, AxisGetter(&RectTransform::anchoredPosition, &Vector2::y),
+                     AxisSetter(&RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition, &Vector2::y),
+                     Pack(end));
 }
 
 Tween TweenManager::Scale(Transform* t, Vector3 end, float duration) {

@@ -55,6 +55,22 @@ struct Owned {
 Owned g_owned;
 }  // namespace
 
+namespace {
+
+using SpritePtr = std::shared_ptr<const eng::Sprite>;
+
+// A PNG asset's sprite, handed over when it arrives; nothing happens for a load that fails.
+void LoadSprite(fw::ResourceComponent& resource, const std::string& path, int priority,
+                std::function<void(SpritePtr)> done) {
+  fw::LoadAssetCallbacks callbacks;
+  callbacks.success = [done = std::move(done)](const std::string&, const fw::AssetPtr& asset, float, void*) {
+    if (const auto* sprite = dynamic_cast<const fw::SpriteAsset*>(asset.get())) done(sprite->Sprite());
+  };
+  resource.LoadAsset(path, priority, std::move(callbacks));
+}
+
+}  // namespace
+
 void GameEntry::Start(eng::Engine& engine, fw::Framework& framework, const SceneSettings& settings) {
   Shutdown();
   s_.engine = &engine;
@@ -92,31 +108,19 @@ void GameEntry::InitBuiltinComponents(fw::Framework& framework) {
   eng::Image::SetSpriteResolver([resource](eng::Image& image, const std::string& path) {
     const int token = image.BeginSpriteRequest();
     const eng::Ref<eng::Image> ref(&image);
-    fw::LoadAssetCallbacks callbacks;
-    callbacks.success = [ref, token](const std::string&, const fw::AssetPtr& asset, float, void*) {
-      const auto* sprite = dynamic_cast<const fw::SpriteAsset*>(asset.get());
-      if (eng::Image* target = ref.Get(); target && sprite) target->CompleteSpriteRequest(token, sprite->Sprite());
-    };
-    resource->LoadAsset(path, Constant::AssetPriority::UIFormAsset, std::move(callbacks));
+    LoadSprite(*resource, path, Constant::AssetPriority::UIFormAsset, [ref, token](SpritePtr sprite) {
+      if (eng::Image* target = ref.Get()) target->CompleteSpriteRequest(token, std::move(sprite));
+    });
   });
   eng::SpriteRenderer::SetSpriteResolver([resource](eng::SpriteRenderer& renderer, const std::string& path) {
     const eng::Ref<eng::SpriteRenderer> ref(&renderer);
-    fw::LoadAssetCallbacks callbacks;
-    callbacks.success = [ref](const std::string&, const fw::AssetPtr& asset, float, void*) {
-      const auto* sprite = dynamic_cast<const fw::SpriteAsset*>(asset.get());
-      if (eng::SpriteRenderer* target = ref.Get(); target && sprite) target->sprite = sprite->Sprite();
-    };
-    resource->LoadAsset(path, Constant::AssetPriority::EntityAsset, std::move(callbacks));
+    LoadSprite(*resource, path, Constant::AssetPriority::EntityAsset, [ref](SpritePtr sprite) {
+      if (eng::SpriteRenderer* target = ref.Get()) target->sprite = std::move(sprite);
+    });
   });
-
-  eng::BatchedGraphic::SetSpriteLoader(
-      [resource](const std::string& path, std::function<void(std::shared_ptr<const eng::Sprite>)> done) {
-        fw::LoadAssetCallbacks callbacks;
-        callbacks.success = [done](const std::string&, const fw::AssetPtr& asset, float, void*) {
-          if (const auto* sprite = dynamic_cast<const fw::SpriteAsset*>(asset.get())) done(sprite->Sprite());
-        };
-        resource->LoadAsset(path, Constant::AssetPriority::EffectAsset, std::move(callbacks));
-      });
+  eng::BatchedGraphic::SetSpriteLoader([resource](const std::string& path, std::function<void(SpritePtr)> done) {
+    LoadSprite(*resource, path, Constant::AssetPriority::EffectAsset, std::move(done));
+  });
 
   // The entity groups of the battle scene: shots and effects come and go by the hundred.
   for (const auto& [group, capacity] : {std::pair{"Projectile", 128}, std::pair{"Effect", 64}})

@@ -38,8 +38,6 @@ void MessageItem::Load(const nlohmann::json& props, const eng::TemplateContext& 
   messageText = FindPart<eng::Label>(props, "messageText", ctx, "Label");
 }
 
-float MessageItem::Alpha() const { return canvasGroup ? canvasGroup->alpha : 0.0f; }
-
 void MessageItem::SetAlpha(float alpha) {
   if (canvasGroup) canvasGroup->alpha = alpha;
 }

@@ -49,7 +49,6 @@ class MessageItem final : public eng::Behaviour {
   void Load(const nlohmann::json& props, const eng::TemplateContext& ctx) override;
 
  private:
-  float Alpha() const;
   void SetAlpha(float alpha);
 
   eng::Tween _pushUpTweener;
