@@ -387,5 +387,56 @@ TEST_F(ArtCheck, LoadingBarFillGrowsFromTheLeftInsideItsTrack) {
   EXPECT_LE(filled.yMax(), inside.yMax());
 }
 
+// The loading screen shows its failure text in the progress label, in either language: every line
+// must fit the label and the label must lie inside the screen, or the player reads half a sentence.
+TEST_F(ArtCheck, LoadingFailureTextFitsTheScreenInBothLanguages) {
+  const std::string path = "Assets/GameMain/UI/UIForms/LoadingForm.prefab";
+  const auto answers = LoadAll({path});
+  const auto it = answers.find(path);
+  ASSERT_TRUE(it != answers.end() && it->second.asset && it->second.asset->JsonShared());
+  const std::string labelPath = PartPath(*it->second.asset->Json(), "Ashgrave.LoadingForm", "progress").value_or("");
+  eng::Scene scene;
+  eng::GameObject* form = Build(scene, *it->second.asset);
+  ASSERT_NE(form, nullptr);
+  eng::GameObject* part = Part(form, labelPath);
+  ASSERT_NE(part, nullptr) << "'" << labelPath << "'";
+  eng::Label* label = part->GetComponent<eng::Label>();
+  eng::RectTransform* rect = part->rectTransform();
+  eng::RectTransform* screen = form->rectTransform();
+  ASSERT_TRUE(label && rect && screen);
+
+  // The texts come from the built-in dictionary: key, Chinese, English.
+  std::ifstream in(ContentDir() / "Builtin" / "DefaultDictionary.txt");
+  std::vector<std::string> texts;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Preload.LoadFailed\t", 0) != 0) continue;
+    std::size_t at = line.find('\t');
+    while (at != std::string::npos) {
+      const std::size_t next = line.find('\t', at + 1);
+      texts.push_back(line.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+      at = next;
+    }
+  }
+  ASSERT_EQ(texts.size(), 2u) << "Preload.LoadFailed in both languages";
+
+  const eng::Rect own = rect->rect();
+  const eng::Rect area = screen->rect();
+  // The label's corners in the screen's local space.
+  const eng::Vector3 low =
+      screen->transform()->InverseTransformPoint(part->transform()->TransformPoint({own.xMin(), own.yMin(), 0}));
+  const eng::Vector3 high =
+      screen->transform()->InverseTransformPoint(part->transform()->TransformPoint({own.xMax(), own.yMax(), 0}));
+  EXPECT_GE(low.x, area.xMin());
+  EXPECT_LE(high.x, area.xMax());
+  for (const std::string& text : texts) {
+    label->set_text(text);
+    const eng::TextLayout& layout = label->layout();
+    ASSERT_FALSE(layout.lines.empty()) << text;
+    for (const eng::TextLine& line : layout.lines)
+      EXPECT_LE(line.width, own.width + 0.5f) << "a line of '" << text << "' runs past the label";
+    EXPECT_LE(layout.height, own.height + 0.5f) << "'" << text << "' is taller than the label";
+  }
+}
+
 }  // namespace
 }  // namespace ashgrave
