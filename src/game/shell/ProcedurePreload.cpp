@@ -107,17 +107,29 @@ void ProcedurePreload::PreloadResources() {
 void ProcedurePreload::InitSdk() {
   if (!g_services.initSdk || !g_services.login) {
     eng::log::Error("初始化sdk失败");
+    SdkFailed();
     return;
   }
   g_services.initSdk(
       [this] {
         g_services.login([this] { _loadFlags.Complete("initSdk"); },
-                         [] {
+                         [this] {
                            MessageExtension::ShowTitleMessage("Server login failure, please try again later...", false);
                            eng::log::Error("登录sdk失败");
+                           SdkFailed();
                          });
       },
-      [] { eng::log::Error("初始化sdk失败"); });
+      [this] {
+        eng::log::Error("初始化sdk失败");
+        SdkFailed();
+      });
+}
+
+void ProcedurePreload::SdkFailed() {
+  // One entry however often the SDK answers: a retry starts initialisation and login over.
+  for (const Load& load : failed_)
+    if (load.kind == Kind::Sdk) return;
+  failed_.push_back({Kind::Sdk, "initSdk", "initSdk"});
 }
 
 void ProcedurePreload::Start(const Load& load) {
@@ -130,6 +142,9 @@ void ProcedurePreload::Start(const Load& load) {
       break;
     case Kind::Dictionary:
       GameEntry::Localization()->ReadData(load.path, Constant::AssetPriority::DictionaryAsset, this);
+      break;
+    case Kind::Sdk:
+      InitSdk();
       break;
   }
 }
@@ -145,6 +160,8 @@ void ProcedurePreload::Failed(Kind kind, const std::string& path, const std::str
       break;
     case Kind::Dictionary:
       eng::log::Error("Can not load dictionary '{0}' from '{1}' with error message '{2}'.", path, path, error);
+      break;
+    case Kind::Sdk:
       break;
   }
   std::string name = path;
@@ -174,6 +191,8 @@ void ProcedurePreload::RetryFailedLoads() {
         GameEntry::Localization()->RemoveAllRawStrings();
         GameEntry::BuiltinData()->InitDefaultDictionary();
         break;
+      case Kind::Sdk:
+        break;
     }
     eng::log::Info("Retry loading '{0}'.", load.path);
     Start(load);
@@ -189,10 +208,13 @@ void ProcedurePreload::OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, fl
       RetryFailedLoads();
     } else if (!failureShown_) {
       failureShown_ = true;
+      // The bar stops where it is and the text says what happened: missing files first, since
+      // they are the player's to mend; else the service that did not answer.
+      bool filesFailed = false;
+      for (const Load& load : failed_) filesFailed = filesFailed || load.kind != Kind::Sdk;
       const fw::LocalizationComponent* localization = GameEntry::Localization();
-      // The bar stops where it is and the text says what happened.
-      UIExtension::OpenLoadingForm(false, true, localization ? localization->GetString("Preload.LoadFailed") : "",
-                                   false);
+      const char* key = filesFailed ? "Preload.LoadFailed" : "Preload.SdkFailed";
+      UIExtension::OpenLoadingForm(false, true, localization ? localization->GetString(key) : "", false);
     }
   }
   if (!_loadFlags.Completed()) return;

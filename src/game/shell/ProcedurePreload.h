@@ -46,15 +46,16 @@ class ProcedurePreload : public ProcedureBase {
   void OnLeave(fw::ProcedureOwner& fsm, bool isShutdown) override;
 
  private:
-  enum class Kind { Config, DataTable, Dictionary };
+  enum class Kind { Config, DataTable, Dictionary, Sdk };
   struct Load {
     Kind kind;
     std::string name;  // table name for data tables
-    std::string path;
+    std::string path;  // the flag's name
   };
 
   void PreloadResources();
   void InitSdk();
+  void SdkFailed();
   void Start(const Load& load);
   void Failed(Kind kind, const std::string& path, const std::string& error, void* userData);
 

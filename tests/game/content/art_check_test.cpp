@@ -387,7 +387,7 @@ TEST_F(ArtCheck, LoadingBarFillGrowsFromTheLeftInsideItsTrack) {
   EXPECT_LE(filled.yMax(), inside.yMax());
 }
 
-// The loading screen shows its failure text in the progress label, in either language: every line
+// The loading screen shows its failure texts in the progress label, in either language: every line
 // must fit the label and the label must lie inside the screen, or the player reads half a sentence.
 TEST_F(ArtCheck, LoadingFailureTextFitsTheScreenInBothLanguages) {
   const std::string path = "Assets/GameMain/UI/UIForms/LoadingForm.prefab";
@@ -409,7 +409,7 @@ TEST_F(ArtCheck, LoadingFailureTextFitsTheScreenInBothLanguages) {
   std::ifstream in(ContentDir() / "Builtin" / "DefaultDictionary.txt");
   std::vector<std::string> texts;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("Preload.LoadFailed\t", 0) != 0) continue;
+    if (line.rfind("Preload.LoadFailed\t", 0) != 0 && line.rfind("Preload.SdkFailed\t", 0) != 0) continue;
     std::size_t at = line.find('\t');
     while (at != std::string::npos) {
       const std::size_t next = line.find('\t', at + 1);
@@ -417,7 +417,7 @@ TEST_F(ArtCheck, LoadingFailureTextFitsTheScreenInBothLanguages) {
       at = next;
     }
   }
-  ASSERT_EQ(texts.size(), 2u) << "Preload.LoadFailed in both languages";
+  ASSERT_EQ(texts.size(), 4u) << "both failure texts in both languages";
 
   const eng::Rect own = rect->rect();
   const eng::Rect area = screen->rect();

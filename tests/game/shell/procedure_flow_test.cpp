@@ -173,19 +173,47 @@ TEST_F(ProcedureFlowTest, PreloadFlagsFollowTheSdkSwitchAndTheNetworkTime) {
   }
 }
 
-TEST_F(ProcedureFlowTest, SdkLoginCompletesItsFlagAndAFailureLeavesItOpen) {
-  for (bool loginWorks : {true, false}) {
-    SCOPED_TRACE(loginWorks ? "login works" : "login fails");
+TEST_F(ProcedureFlowTest, SdkLoginCompletesItsFlagAndAFailureLeavesItOpenUntilATapRetries) {
+  struct Case {
+    const char* name;
+    bool initWorks;
+    bool loginWorks;
+    const char* error;  // logged on failure
+  };
+  for (const Case& c : {Case{"all works", true, true, nullptr}, Case{"login fails", true, false, "登录sdk失败"},
+                        Case{"initialisation fails", false, true, "初始化sdk失败"}}) {
+    SCOPED_TRACE(c.name);
     GameEntry::OpenSdk = true;
+    bool initWorks = c.initWorks;
+    bool loginWorks = c.loginWorks;
+    int initCalls = 0;
     ProcedurePreload::Services services;
-    services.initSdk = [](auto ok, auto) { ok(); };
-    services.login = [loginWorks](auto ok, auto fail) { loginWorks ? ok() : fail(); };
+    services.initSdk = [&](auto ok, auto fail) {
+      ++initCalls;
+      initWorks ? ok() : fail();
+    };
+    services.login = [&](auto ok, auto fail) { loginWorks ? ok() : fail(); };
     ProcedurePreload::SetServices(services);
     eng::LogCapture log;
     Boot(typeid(ProcedurePreload));
     Frames(10);
-    EXPECT_EQ(IsCurrent<ProcedureMain>(), loginWorks);
-    EXPECT_EQ(log.Has(eng::LogLevel::Error, "登录sdk失败"), !loginWorks);
+    const bool works = c.initWorks && c.loginWorks;
+    EXPECT_EQ(IsCurrent<ProcedureMain>(), works);
+    if (!works) {
+      EXPECT_TRUE(log.Has(eng::LogLevel::Error, c.error));
+      // The loading screen says the service did not answer, and only a tap tries again.
+      ASSERT_TRUE(UIExtension::HasLoadingForm());
+      EXPECT_NE(UIExtension::GetLoadingForm()->Text().find("Preload.SdkFailed"), std::string::npos);
+      initWorks = loginWorks = true;
+      Frames(10);
+      EXPECT_EQ(initCalls, 1);
+      input_.PushMouseButton(10, 10, true);
+      Frames(1);
+      input_.PushMouseButton(10, 10, false);
+      Frames(10);
+      EXPECT_EQ(initCalls, 2);
+      EXPECT_TRUE(IsCurrent<ProcedureMain>());
+    }
     framework_->Procedure().Shutdown();
     GameEntry::Shutdown();
     framework_.reset();
