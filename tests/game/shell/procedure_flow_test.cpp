@@ -220,18 +220,32 @@ TEST_F(ProcedureFlowTest, SdkLoginCompletesItsFlagAndAFailureLeavesItOpenUntilAT
   }
 }
 
+// Another object's load of one of the preload's paths, answered before the real one.
+template <class Args>
+std::unique_ptr<Args> ForeignSuccess(std::string Args::*pathField, const std::string& path, void* userData) {
+  auto args = fw::ReferencePool::Acquire<Args>();
+  (*args).*pathField = path;
+  args->UserData = userData;
+  return args;
+}
+
 TEST_F(ProcedureFlowTest, ALoadEventForSomeoneElseCompletesNothing) {
   GameEntry::OpenSdk = false;
   Boot(typeid(ProcedurePreload));
-  const std::string path = AssetUtility::GetDataFileAsset("DefaultConfig", false);
-  // Another object's load of the same path, answered before the real one.
-  auto args = fw::ReferencePool::Acquire<fw::LoadConfigSuccessEventArgs>();
-  args->ConfigAssetName = path;
+  const std::string config = AssetUtility::GetDataFileAsset("DefaultConfig", false);
+  const std::string table = AssetUtility::GetDataFileAsset("Monster", true);
+  const std::string dictionary = AssetUtility::GetDataFileAsset("Localization", false);
   int other = 0;
-  args->UserData = &other;
   eng::LogCapture log;
-  GameEntry::Event()->FireNow(nullptr, std::move(args));
-  EXPECT_FALSE(log.Has(eng::LogLevel::Info, "Load config"));
+  const float before = Preload().Flags().Progress();
+  GameEntry::Event()->FireNow(nullptr,
+                              ForeignSuccess(&fw::LoadConfigSuccessEventArgs::ConfigAssetName, config, &other));
+  GameEntry::Event()->FireNow(nullptr,
+                              ForeignSuccess(&fw::LoadDataTableSuccessEventArgs::DataTableAssetName, table, &other));
+  GameEntry::Event()->FireNow(
+      nullptr, ForeignSuccess(&fw::LoadDictionarySuccessEventArgs::DictionaryAssetName, dictionary, &other));
+  EXPECT_FALSE(log.Has(eng::LogLevel::Info, "OK."));
+  EXPECT_EQ(Preload().Flags().Progress(), before);
   EXPECT_FALSE(Preload().Flags().Completed());
 }
 
