@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -112,10 +113,14 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       if (!v || v->empty()) return error = "--screenshot needs a file name", std::nullopt;
       o.screenshot = std::string(*v);
     } else if (arg == "--seed") {
+      // Any unsigned 64-bit value: the random source takes all of them.
       auto v = value();
-      auto n = v ? eng::num::ParseInt64(*v) : std::nullopt;
-      if (!n || *n < 0) return error = "--seed needs a whole number", std::nullopt;
-      o.seed = static_cast<std::uint64_t>(*n);
+      std::uint64_t n = 0;
+      const auto [end, ec] = v ? std::from_chars(v->data(), v->data() + v->size(), n)
+                               : std::from_chars_result{nullptr, std::errc::invalid_argument};
+      if (ec != std::errc() || end != v->data() + v->size())
+        return error = "--seed needs a whole number from 0 to 18446744073709551615", std::nullopt;
+      o.seed = n;
     } else {
       return error = "unknown option '" + std::string(arg) + "'", std::nullopt;
     }
@@ -204,6 +209,13 @@ std::string ReadBuiltin(const std::filesystem::path& contentDir, const char* nam
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The content folder holds the game's assets: a folder "Assets/GameMain" with something in it.
+bool HasContent(const std::filesystem::path& contentDir) {
+  std::error_code ec;
+  const std::filesystem::path assets = contentDir / "Assets" / "GameMain";
+  return std::filesystem::is_directory(assets, ec) && !std::filesystem::is_empty(assets, ec) && !ec;
+}
+
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
@@ -219,6 +231,13 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+
+  // Without its content the game can only wait on a loading screen that never loads, so say so once.
+  if (!HasContent(options->contentDir)) {
+    std::fprintf(stderr, "ashgrave: no game content in '%s' (build the game, or pass --content-dir)\n",
+                 options->contentDir.string().c_str());
+    return 2;
   }
 
   fw::LogSetup::Init(options->dataDir);
