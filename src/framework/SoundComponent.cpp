@@ -97,7 +97,10 @@ SoundGroup* SoundComponent::GetSoundGroup(const std::string& name) {
 int SoundComponent::PlaySound(const std::string& assetPath, const std::string& groupName, int loadPriority,
                               const PlaySoundParams& params, void* userData, PlaySoundCallbacks callbacks) {
   const int serial = nextSerial_++;
-  Loading request{0, assetPath, groupName, params, userData, std::move(callbacks)};
+  Loading request{0, assetPath, groupName, params, nullptr, false, userData, std::move(callbacks)};
+  request.entity = params.bindingEntity;
+  request.followsEntity = params.bindingEntity != nullptr;
+  request.params.bindingEntity = nullptr;
   SoundGroup* group = GetSoundGroup(groupName);
   if (!group || group->AgentCount() == 0) {
     const PlaySoundErrorCode code =
@@ -184,6 +187,8 @@ void SoundComponent::OnLoaded(int serial, const std::shared_ptr<const AudioClipA
   a.resumeWithTimeScale = p.resumeWithTimeScale;
   a.loop = p.loop;
   a.userData = request.userData;
+  a.followsEntity = request.followsEntity;
+  a.entity = request.entity;
   a.gain = 1;
   if (p.fadeInSeconds > 0) {
     a.gain = 0;
@@ -348,6 +353,10 @@ void SoundComponent::Tick(const eng::Time& time) {
       }
       if (a.running && !backend_->IsPlaying(a.voice)) {
         g->Free(a);  // a one-shot clip has ended
+        continue;
+      }
+      if (a.followsEntity && !(a.entity && a.entity->Available())) {
+        g->Free(a);  // its entity was hidden or destroyed, maybe before the clip had loaded
         continue;
       }
       if (a.fadeSeconds <= 0) continue;

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Ref.h"
 #include "framework/AudioBackend.h"
+#include "framework/EntityLogic.h"
 
 namespace fw {
 
@@ -33,6 +35,9 @@ struct PlaySoundParams {
   // A sound held at pitch 0 takes the time scale as its pitch on the first frame it is above 0, so a
   // sound started in a paused game goes on with the game instead of holding its voice for good.
   bool resumeWithTimeScale = false;
+  // The entity the sound belongs to: it stops once the entity is hidden or gone. Sounds are not
+  // placed in space, so following it moves nothing.
+  EntityLogic* bindingEntity = nullptr;
 };
 
 enum class PlaySoundErrorCode {
@@ -94,6 +99,8 @@ class SoundGroup {
     bool paused = false;        // paused by PauseSound (possibly still fading out)
     bool pauseApplied = false;  // the backend was told to pause for PauseSound
     bool running = false;       // what the backend was last told: playing or not
+    bool followsEntity = false;
+    eng::Ref<EntityLogic> entity;
     void* userData = nullptr;
   };
   SoundGroup(std::string name, bool avoidSamePriority, bool mute, float volume, int agentCount, AudioBackend& backend);
@@ -152,7 +159,9 @@ class SoundComponent final : public eng::FrameService {
     int loadSerial = 0;
     std::string assetPath;
     std::string groupName;
-    PlaySoundParams params;
+    PlaySoundParams params;  // its binding entity is read at the call only: `entity` keeps it
+    eng::Ref<EntityLogic> entity;
+    bool followsEntity = false;
     void* userData = nullptr;
     PlaySoundCallbacks callbacks;
   };

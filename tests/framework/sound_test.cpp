@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/ClassRegistry.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/AudioClipAsset.h"
+#include "framework/EntityComponent.h"
+#include "framework/EventComponent.h"
 #include "framework/NullAudio.h"
 #include "framework/OpenALAudio.h"
 #include "framework/ResourceComponent.h"
@@ -350,6 +353,47 @@ TEST_F(SoundTest, GroupsRefuseEmptyTakenNamesAndNegativeCounts) {
   EXPECT_FALSE(sound_.AddSoundGroup("Neg", false, false, 1, -1));
   EXPECT_FALSE(sound_.HasSoundGroup("Neg"));
   EXPECT_EQ(sound_.GetSoundGroup("Nowhere"), nullptr);
+}
+
+class SoundOwner : public fw::EntityLogic {};
+ENG_REGISTER_CLASS(eng::Component, "AshgraveTest.SoundOwner", SoundOwner);
+
+// A sound may belong to an entity (a projectile's whirr): it ends with the entity, also when the
+// entity goes before the clip has loaded; a sound of nobody plays on.
+TEST_F(SoundTest, ASoundBoundToAnEntityStopsWhenTheEntityIsHidden) {
+  fw::EventComponent events;
+  fw::EntityComponent entities(engine_.GetScene(), events, resources_);
+  engine_.AddService(eng::FramePhase::Services, fw::ServiceOrder::Entity, &entities);
+  Put("Assets/Owner.prefab", R"({"name": "Owner"})");
+  ASSERT_TRUE(entities.AddEntityGroup("Projectile"));
+  sound_.AddSoundGroup("Sfx", false, false, 1, 3);
+  auto show = [&](int id) {
+    EXPECT_TRUE(entities.ShowEntity(id, "AshgraveTest.SoundOwner", "Assets/Owner.prefab", "Projectile"));
+    for (int i = 0; i < 3 && !entities.HasEntity(id); ++i) Frames(1);
+    return entities.GetEntity(id);
+  };
+  fw::EntityLogic* early = show(1);
+  fw::EntityLogic* late = show(2);
+  ASSERT_TRUE(early && late);
+  PlaySoundParams looped;
+  looped.loop = true;
+  const int free = Started("Audio/long.wav", "Sfx", looped);
+  looped.bindingEntity = early;
+  const int boundEarly = Started("Audio/long.wav", "Sfx", looped);
+  looped.bindingEntity = late;
+  const int boundLate = Play("Audio/long.wav", "Sfx", looped);
+  // The second owner goes while its clip is still loading.
+  entities.HideEntity(late);
+  Frames(3);
+  EXPECT_TRUE(sound_.GetSoundState(boundEarly));
+  EXPECT_FALSE(sound_.GetSoundState(boundLate));
+  entities.HideEntity(early);
+  Frames(2);
+  EXPECT_FALSE(sound_.GetSoundState(boundEarly));
+  EXPECT_TRUE(sound_.GetSoundState(free));
+  EXPECT_EQ(sound_.GetSoundGroup("Sfx")->PlayingCount(), 1);
+  engine_.RemoveService(&entities);
+  entities.Shutdown();
 }
 
 TEST(WavDecode, ReadsFormatAndSamples) {

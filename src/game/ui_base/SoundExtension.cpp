@@ -43,7 +43,8 @@ void SaveSettings() {
 
 }  // namespace
 
-std::optional<int> SoundExtension::PlaySound(int soundId, bool withGameBase, void* userData) {
+std::optional<int> SoundExtension::PlaySound(int soundId, bool withGameBase, fw::EntityLogic* bindingEntity,
+                                             void* userData) {
   const DRSound* row = FindRow<DRSound>(soundId);
   if (!row) {
     eng::log::Warning("Can not load sound '{0}' from data table.", soundId);
@@ -55,6 +56,7 @@ std::optional<int> SoundExtension::PlaySound(int soundId, bool withGameBase, voi
   params.priority = row->Priority();
   params.loop = row->Loop();
   params.volumeInSoundGroup = row->Volume();
+  params.bindingEntity = bindingEntity;
   if (withGameBase && GameEntry::Base()) {
     params.pitch = GameEntry::Base()->GameSpeed();
     // At game speed 0 the voice would be held for good; it goes on when the game does.

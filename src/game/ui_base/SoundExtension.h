@@ -5,6 +5,10 @@
 #include <optional>
 #include <string_view>
 
+namespace fw {
+class EntityLogic;
+}
+
 namespace ashgrave {
 
 class SoundExtension {
@@ -14,9 +18,10 @@ class SoundExtension {
 
   // Plays a Sound row in the group "Sound". With withGameBase the pitch is the game speed, so a sped-up
   // battle sounds faster; a sound started while the game is paused waits and goes on with the game.
-  // None, with a warning, for an id without a row.
-  // Following an entity joins here once the entity service exists.
-  static std::optional<int> PlaySound(int soundId, bool withGameBase = false, void* userData = nullptr);
+  // With an entity the sound belongs to it and ends once the entity is hidden. None, with a warning,
+  // for an id without a row.
+  static std::optional<int> PlaySound(int soundId, bool withGameBase = false, fw::EntityLogic* bindingEntity = nullptr,
+                                      void* userData = nullptr);
 
   // Stops the current music with a fade, then plays the Music row looping in the group "Music" with a
   // fade-in. None, with a warning, for an id without a row (the old music still stops).
