@@ -112,11 +112,8 @@ void ScrollRect::LateUpdate(const Time&) {
 void ScrollRect::Load(const nlohmann::json& props, const TemplateContext& ctx) {
   ReadProperty(props, "horizontal", horizontal);
   ReadProperty(props, "vertical", vertical);
-  for (auto [key, target] : {std::pair{"content", &content}, std::pair{"viewport", &viewport}}) {
-    std::string path;
-    if (!ReadProperty(props, key, path)) continue;
-    if (GameObject* o = ctx.Find(path)) *target = o->rectTransform();
-  }
+  ctx.Bind(props, "content", content);
+  ctx.Bind(props, "viewport", viewport);
 }
 
 }  // namespace eng

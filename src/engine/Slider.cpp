@@ -80,11 +80,8 @@ void Slider::Load(const nlohmann::json& props, const TemplateContext& ctx) {
     else
       log::Warning("Slider '{0}': unknown direction '{1}'.", name(), text);
   }
-  for (auto [key, target] : {std::pair{"fillRect", &fillRect}, std::pair{"handleRect", &handleRect}}) {
-    std::string path;
-    if (!ReadProperty(props, key, path)) continue;
-    if (GameObject* o = ctx.Find(path)) *target = o->rectTransform();
-  }
+  ctx.Bind(props, "fillRect", fillRect);
+  ctx.Bind(props, "handleRect", handleRect);
   min_ = std::min(min, max);
   max_ = std::max(min, max);
   SetValueWithoutNotify(v);

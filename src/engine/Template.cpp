@@ -1,7 +1,11 @@
 #include "engine/Template.h"
 
+#include <cxxabi.h>
+
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/ClassRegistry.h"
@@ -111,7 +115,38 @@ bool ReadProperty(const json& object, std::string_view key, Color& out) {
   return true;
 }
 
+const json* TemplateContext::Property(const json& props, std::string_view key) {
+  if (!props.is_object()) return nullptr;
+  const auto it = props.find(key);
+  return it == props.end() ? nullptr : &*it;
+}
+
+bool TemplateContext::BadReference(std::string_view key, std::string_view path, std::string_view problem) const {
+  log::Error("Template '{0}': reference '{1}' ('{2}') {3}.", root_ ? root_->name() : "", key, path, problem);
+  return false;
+}
+
+bool TemplateContext::Missing(std::string_view key) const {
+  log::Error("Template '{0}': reference '{1}' is missing.", root_ ? root_->name() : "", key);
+  return false;
+}
+
+std::string TemplateContext::TypeNameOf(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string text = status == 0 && name ? name.get() : type.name();
+  // The class name without its namespaces: "Label", "LoadingForm".
+  if (const std::size_t last = text.rfind("::"); last != std::string::npos) text.erase(0, last + 2);
+  return text;
+}
+
 GameObject* TemplateContext::Find(std::string_view path) const {
+  GameObject* found = Lookup(path);
+  if (!found) log::Warning("Template '{0}' has no object at '{1}'.", root_ ? root_->name() : "", path);
+  return found;
+}
+
+GameObject* TemplateContext::Lookup(std::string_view path) const {
   auto inside = [](GameObject* from, std::string_view rest) -> GameObject* {
     if (!from) return nullptr;
     if (rest.empty()) return from;
@@ -127,7 +162,6 @@ GameObject* TemplateContext::Find(std::string_view path) const {
     found = inside(root_, path.substr(rootPath_.size() + 1));
   else
     found = inside(outer_, path);
-  if (!found) log::Warning("Template '{0}' has no object at '{1}'.", root_ ? root_->name() : "", path);
   return found;
 }
 

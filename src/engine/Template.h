@@ -21,9 +21,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 namespace eng {
 
@@ -38,8 +42,68 @@ class TemplateContext {
   // (Instantiate(original, ...)) paths inside that part find the copy's objects, others the original's instance.
   GameObject* Find(std::string_view path) const;
 
+  // References from a component's properties to parts of the instance: the property holds a path (as
+  // for Find) or, for a list, an array of paths. A reference binds the object itself (Ref<GameObject>)
+  // or its component of type T. A path that names no object, an object without a T, or a value that
+  // is not a path is one error naming the template, the property and the path, and that reference
+  // stays null (a list leaves it out). An absent property binds nothing. Answers whether every
+  // reference of the property was bound. Require is Bind for a part the component can not do
+  // without: an absent property is an error too.
+  template <class T>
+  bool Bind(const nlohmann::json& props, std::string_view key, Ref<T>& out) const {
+    out = nullptr;
+    const nlohmann::json* value = Property(props, key);
+    if (!value) return false;
+    if (!value->is_string()) return BadReference(key, value->dump(), "is not a path");
+    T* part = Resolve<T>(key, value->get_ref<const std::string&>());
+    out = part;
+    return part != nullptr;
+  }
+  template <class T>
+  bool Bind(const nlohmann::json& props, std::string_view key, std::vector<Ref<T>>& out) const {
+    out.clear();
+    const nlohmann::json* value = Property(props, key);
+    if (!value) return false;
+    if (!value->is_array()) return BadReference(key, value->dump(), "is not a list of paths");
+    bool all = true;
+    for (const nlohmann::json& path : *value) {
+      T* part = path.is_string() ? Resolve<T>(key, path.get_ref<const std::string&>())
+                                 : (BadReference(key, path.dump(), "is not a path"), nullptr);
+      if (part)
+        out.emplace_back(part);
+      else
+        all = false;
+    }
+    return all;
+  }
+  template <class Field>
+  bool Require(const nlohmann::json& props, std::string_view key, Field& out) const {
+    if (!Property(props, key)) return Missing(key);
+    return Bind(props, key, out);
+  }
+
  private:
   friend class TemplateBuilder;
+  static const nlohmann::json* Property(const nlohmann::json& props, std::string_view key);
+  // The object at `path` with no warning; null when there is none.
+  GameObject* Lookup(std::string_view path) const;
+  // Logs the one error of a reference that can not be bound; answers false.
+  bool BadReference(std::string_view key, std::string_view path, std::string_view problem) const;
+  bool Missing(std::string_view key) const;
+  template <class T>
+  T* Resolve(std::string_view key, const std::string& path) const {
+    GameObject* object = Lookup(path);
+    if (!object) return BadReference(key, path, "names no object"), nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return object;
+    } else {
+      T* part = object->GetComponent<T>();
+      if (!part) BadReference(key, path, "has no " + TypeNameOf(typeid(T)));
+      return part;
+    }
+  }
+  static std::string TypeNameOf(const std::type_info& type);
+
   GameObject* root_ = nullptr;
   std::string rootPath_;         // where root_'s node sits in its template; empty for a whole one
   GameObject* outer_ = nullptr;  // the live instance a copied part came from, if any

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,88 @@ TEST(Template, PathsOutsideACopiedPartFindTheOriginalInstance) {
   GameObject* orphan = Instantiate(*copy, nullptr);
   EXPECT_EQ(orphan->GetComponent<TitleFinder>()->title.Get(), nullptr);
   EXPECT_TRUE(log.Has(LogLevel::Warning, "has no object at 'Title'"));
+}
+
+// A part other components refer to, and a component with references of every shape.
+class Gauge : public Component {};
+ENG_REGISTER_CLASS(eng::Component, "TemplateTest.Gauge", Gauge);
+class Dashboard : public Component {
+ public:
+  Ref<Gauge> main;
+  Ref<GameObject> frame;
+  std::vector<Ref<Gauge>> spares;
+  Ref<Gauge> needed;
+  bool mainBound = false, spareListBound = false;
+  void Load(const json& props, const TemplateContext& ctx) override {
+    mainBound = ctx.Bind(props, "main", main);
+    ctx.Bind(props, "frame", frame);
+    spareListBound = ctx.Bind(props, "spares", spares);
+    ctx.Require(props, "needed", needed);
+  }
+};
+ENG_REGISTER_CLASS(eng::Component, "TemplateTest.Dashboard", Dashboard);
+
+TEST(Template, ReferencesBindPartsAndEachBadOneIsOneClearError) {
+  const char* tree = R"({"name": "Board", "children": [
+      {"name": "Left", "components": [{"type": "TemplateTest.Gauge"}]},
+      {"name": "Right", "components": [{"type": "TemplateTest.Gauge"}]},
+      {"name": "Plain"},
+      {"name": "Host", "components": [{"type": "TemplateTest.Dashboard", %s}]}]})";
+  struct Case {
+    const char* name;
+    const char* refs;
+    const char* error;  // the one error line, or "" for none
+  };
+  const Case cases[] = {
+      {"all bound", R"("main": "Left", "frame": "Plain", "spares": ["Left", "Right"], "needed": "Right")", ""},
+      {"missing object", R"("main": "Lft", "frame": "", "spares": [], "needed": "Right")",
+       "Template 'Board': reference 'main' ('Lft') names no object."},
+      {"mistyped object", R"("main": "Plain", "spares": [], "needed": "Right")",
+       "Template 'Board': reference 'main' ('Plain') has no Gauge."},
+      {"not a path", R"("main": 7, "spares": [], "needed": "Right")",
+       "Template 'Board': reference 'main' ('7') is not a path."},
+      {"a bad list entry", R"("main": "Left", "spares": ["Left", "Gone"], "needed": "Right")",
+       "Template 'Board': reference 'spares' ('Gone') names no object."},
+      {"a list that is not one", R"("main": "Left", "spares": "Left", "needed": "Right")",
+       "Template 'Board': reference 'spares' ('\"Left\"') is not a list of paths."},
+      {"a required part left out", R"("main": "Left", "spares": [])",
+       "Template 'Board': reference 'needed' is missing."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    LogCapture log;
+    char text[1024];
+    std::snprintf(text, sizeof text, tree, c.refs);
+    GameObject* board = Instantiate(scene, json::parse(text));
+    ASSERT_NE(board, nullptr);
+    auto* dash = board->transform()->Find("Host")->gameObject()->GetComponent<Dashboard>();
+    ASSERT_NE(dash, nullptr);
+    const bool clean = *c.error == 0;
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), clean ? 0 : 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
+    if (!clean) {
+      EXPECT_TRUE(log.Has(LogLevel::Error, c.error));
+    }
+    const Gauge* left = board->transform()->Find("Left")->gameObject()->GetComponent<Gauge>();
+    if (std::string_view(c.name) == "all bound") {
+      EXPECT_EQ(dash->main.Get(), left);
+      EXPECT_EQ(dash->frame.Get(), board->transform()->Find("Plain")->gameObject());
+      ASSERT_EQ(dash->spares.size(), 2u);
+      EXPECT_TRUE(dash->mainBound && dash->spareListBound);
+      EXPECT_NE(dash->needed.Get(), nullptr);
+    }
+    if (std::string_view(c.name) == "a bad list entry") {
+      // The good entries stay; the list says it is not whole.
+      ASSERT_EQ(dash->spares.size(), 1u);
+      EXPECT_EQ(dash->spares[0].Get(), left);
+      EXPECT_FALSE(dash->spareListBound);
+    }
+    if (std::string_view(c.name) == "mistyped object" || std::string_view(c.name) == "missing object") {
+      EXPECT_EQ(dash->main.Get(), nullptr);
+      EXPECT_FALSE(dash->mainBound);
+    }
+  }
 }
 
 }  // namespace

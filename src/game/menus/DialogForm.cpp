@@ -17,34 +17,6 @@ ENG_REGISTER_CLASS(eng::Component, "Ashgrave.DialogForm", DialogForm);
 
 namespace {
 
-template <class T>
-void FindAll(const nlohmann::json& props, std::string_view key, const eng::TemplateContext& ctx,
-             std::vector<eng::Ref<T>>& out) {
-  auto it = props.find(key);
-  if (it == props.end()) return;
-  if (!it->is_array()) {
-    eng::log::Warning("'{0}' should list object paths.", key);
-    return;
-  }
-  for (const auto& path : *it) {
-    if (!path.is_string()) continue;
-    if (eng::GameObject* object = ctx.Find(path.get<std::string>())) {
-      if constexpr (std::is_same_v<T, eng::GameObject>)
-        out.emplace_back(object);
-      else if (T* component = object->GetComponent<T>())
-        out.emplace_back(component);
-    }
-  }
-}
-
-template <class T>
-eng::Ref<T> FindOne(const nlohmann::json& props, std::string_view key, const eng::TemplateContext& ctx) {
-  std::string path;
-  if (!eng::ReadProperty(props, key, path)) return {};
-  eng::GameObject* object = ctx.Find(path);
-  return object ? eng::Ref<T>(object->GetComponent<T>()) : eng::Ref<T>();
-}
-
 std::string Localized(std::string_view key) {
   const fw::LocalizationComponent* localization = GameEntry::Localization();
   return localization ? localization->GetString(key) : std::string(key);
@@ -56,14 +28,14 @@ void PlayClick(int soundId) { SoundExtension::PlaySound(soundId); }
 
 void DialogForm::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
   VGuiForm::Load(props, ctx);
-  _titleText = FindOne<eng::Label>(props, "titleText", ctx);
-  _messageText = FindOne<eng::Label>(props, "messageText", ctx);
-  _closeButton = FindOne<eng::Button>(props, "closeButton", ctx);
-  FindAll(props, "confirmButtons", ctx, _confirmButtons);
-  FindAll(props, "cancelButtons", ctx, _cancelButtons);
-  FindAll(props, "modeObjects", ctx, _modeObjects);
-  FindAll(props, "confirmTexts", ctx, _confirmTexts);
-  FindAll(props, "cancelTexts", ctx, _cancelTexts);
+  ctx.Bind(props, "titleText", _titleText);
+  ctx.Bind(props, "messageText", _messageText);
+  ctx.Bind(props, "closeButton", _closeButton);
+  ctx.Bind(props, "confirmButtons", _confirmButtons);
+  ctx.Bind(props, "cancelButtons", _cancelButtons);
+  ctx.Bind(props, "modeObjects", _modeObjects);
+  ctx.Bind(props, "confirmTexts", _confirmTexts);
+  ctx.Bind(props, "cancelTexts", _cancelTexts);
 }
 
 void DialogForm::OnInit(void* userData) {

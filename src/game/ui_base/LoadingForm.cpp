@@ -17,14 +17,11 @@ ENG_REGISTER_CLASS(eng::Component, "Ashgrave.LoadingForm", LoadingForm);
 
 void LoadingForm::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
   eng::Behaviour::Load(props, ctx);
-  std::string path;
-  if (eng::ReadProperty(props, "progressFill", path))
-    if (eng::GameObject* object = ctx.Find(path)) _progressFill = object->GetComponent<eng::Image>();
-  if (eng::ReadProperty(props, "progress", path))
-    if (eng::GameObject* object = ctx.Find(path)) _progress = object->GetComponent<eng::Label>();
-  if (eng::ReadProperty(props, "companyInfo", path)) _companyInfo = ctx.Find(path);
-  if (eng::ReadProperty(props, "titleCn", path)) title_cn = ctx.Find(path);
-  if (eng::ReadProperty(props, "titleUs", path)) title_us = ctx.Find(path);
+  ctx.Bind(props, "progressFill", _progressFill);
+  ctx.Bind(props, "progress", _progress);
+  ctx.Bind(props, "companyInfo", _companyInfo);
+  ctx.Bind(props, "titleCn", title_cn);
+  ctx.Bind(props, "titleUs", title_us);
 }
 
 void LoadingForm::OnInit() {

@@ -14,28 +14,10 @@ namespace ashgrave {
 
 ENG_REGISTER_CLASS(eng::Component, "Ashgrave.MessageItem", MessageItem);
 
-namespace {
-
-// The component of type T on the template object at props[key]; null, logged, when there is none.
-template <class T>
-T* FindPart(const nlohmann::json& props, std::string_view key, const eng::TemplateContext& ctx, std::string_view kind) {
-  std::string path;
-  if (!eng::ReadProperty(props, key, path)) {
-    eng::log::Warning("MessageItem has no '{0}'.", key);
-    return nullptr;
-  }
-  eng::GameObject* object = ctx.Find(path);
-  if (!object) return nullptr;  // Find has said so
-  T* part = object->GetComponent<T>();
-  if (!part) eng::log::Warning("MessageItem '{0}': '{1}' has no {2}.", key, path, kind);
-  return part;
-}
-
-}  // namespace
-
 void MessageItem::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
-  canvasGroup = FindPart<eng::CanvasGroup>(props, "canvasGroup", ctx, "CanvasGroup");
-  messageText = FindPart<eng::Label>(props, "messageText", ctx, "Label");
+  // A toast can not show without either.
+  ctx.Require(props, "canvasGroup", canvasGroup);
+  ctx.Require(props, "messageText", messageText);
 }
 
 void MessageItem::SetAlpha(float alpha) {

@@ -18,10 +18,8 @@ ENG_REGISTER_CLASS(eng::Component, "Ashgrave.ScreenDim", ScreenDim);
 
 void ScreenDim::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
   eng::Behaviour::Load(props, ctx);
-  std::string path;
-  if (eng::ReadProperty(props, "canvasGroup", path))
-    if (eng::GameObject* object = ctx.Find(path)) canvasGroup = object->GetComponent<eng::CanvasGroup>();
-  if (eng::ReadProperty(props, "model", path)) model = ctx.Find(path);
+  ctx.Bind(props, "canvasGroup", canvasGroup);
+  ctx.Bind(props, "model", model);
 }
 
 void ScreenDim::OnInit() {
