@@ -6,6 +6,7 @@
 //
 // Also here: UIEvent, the listener list of widget callbacks (Button::onClick, Slider::onValueChanged).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,23 +120,47 @@ class EventSystem final : public FrameService {
   bool pressed_ = false;
 };
 
+// One listener of a UIEvent, to take back on its own; 0 is none.
+struct ListenerHandle {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const ListenerHandle&) const = default;
+};
+
+namespace detail {
+// Handles are unique across every event, so one event never takes back another's listener.
+inline std::uint64_t lastListenerId = 0;
+}  // namespace detail
+
 // A list of listeners, each tagged with the object that added it so that the object can take back
-// its own (an owner that is destroyed loses its listeners). Listeners may add and remove listeners
-// while the list runs: removed ones are not called, added ones wait for the next Invoke. Each call
-// is guarded, so one failing listener does not stop the others.
+// its own (an owner that is destroyed loses its listeners), and each with a handle that takes back
+// just that one. Listeners may add and remove listeners while the list runs: removed ones are not
+// called, added ones wait for the next Invoke. Each call is guarded, so one failing listener does
+// not stop the others.
 template <class... Args>
 class UIEvent {
  public:
   using Fn = std::function<void(Args...)>;
 
-  // A null owner makes a listener only RemoveAllListeners takes away.
-  void AddListener(const Object* owner, Fn fn) {
-    if (!fn) return;
+  // A null owner makes a listener only its handle or RemoveAllListeners takes away. An empty
+  // function adds nothing and answers no handle.
+  ListenerHandle AddListener(const Object* owner, Fn fn) {
+    if (!fn) return {};
     auto entry = std::make_shared<Entry>();
     entry->owned = owner != nullptr;
     if (owner) entry->owner = Ref<const Object>(owner);
     entry->fn = std::move(fn);
-    entries_.push_back(std::move(entry));
+    entry->handle = {++detail::lastListenerId};
+    entries_.push_back(entry);
+    return entry->handle;
+  }
+  // Takes back the one listener of the handle; a handle already taken back, or of another event,
+  // does nothing. Answers whether a listener went.
+  bool RemoveListener(ListenerHandle handle) {
+    if (!handle) return false;
+    const std::size_t before = entries_.size();
+    Erase([&](const Entry& e) { return e.handle == handle; });
+    return entries_.size() != before;
   }
   void RemoveListeners(const Object* owner) {
     if (!owner) return;
@@ -165,6 +190,7 @@ class UIEvent {
     Ref<const Object> owner;
     bool owned = false;
     bool removed = false;
+    ListenerHandle handle;
     Fn fn;
     bool Live() const { return !removed && (!owned || owner); }
   };

@@ -170,6 +170,39 @@ TEST_F(UiEventsTest, ListenersBelongToTheirOwners) {
   EXPECT_EQ(calls, std::vector<std::string>{"B"}) << "a throwing listener does not stop the others";
 }
 
+TEST_F(UiEventsTest, AHandleTakesBackOnlyItsOwnListener) {
+  UIEvent<int> event;
+  GameObject* owner = engine.GetScene().CreateObject("Owner");
+  std::vector<std::string> calls;
+  const ListenerHandle first = event.AddListener(owner, [&](int) { calls.push_back("first"); });
+  const ListenerHandle second = event.AddListener(owner, [&](int) { calls.push_back("second"); });
+  const ListenerHandle nobodys = event.AddListener(nullptr, [&](int) { calls.push_back("nobody's"); });
+  EXPECT_FALSE(event.AddListener(owner, nullptr)) << "nothing added, no handle";
+  ASSERT_TRUE(first && second && nobodys);
+  EXPECT_NE(first, second);
+
+  EXPECT_TRUE(event.RemoveListener(second));
+  EXPECT_TRUE(event.RemoveListener(nobodys));
+  EXPECT_FALSE(event.RemoveListener(second)) << "a handle takes back once";
+  EXPECT_FALSE(event.RemoveListener({}));
+  UIEvent<int> other;
+  other.AddListener(owner, [&](int) { calls.push_back("other"); });
+  EXPECT_FALSE(other.RemoveListener(first)) << "another event's handle";
+  event.Invoke(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"first"});
+
+  // A listener may take itself back while the event runs.
+  calls.clear();
+  ListenerHandle once;
+  once = event.AddListener(owner, [&](int) {
+    calls.push_back("once");
+    event.RemoveListener(once);
+  });
+  event.Invoke(2);
+  event.Invoke(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "once", "first"}));
+}
+
 TEST_F(UiEventsTest, PointerEventsGoToTheNearestHandlerInOrder) {
   GameObject* form = Build(R"({"name": "Form", "rect": {}, "components": [{"type": "Canvas"}], "children": [
     {"name": "Left", "rect": {"anchoredPosition": [-200, 0], "sizeDelta": [200, 200]},
