@@ -422,7 +422,7 @@ UIFormLogic* UIComponent::Reuse(const Loading& loading, UIGroup& group) {
 void UIComponent::Recycle(UIFormLogic& form) {
   eng::GameObject* object = form.gameObject();
   const eng::Ref<UIFormLogic> ref(&form);
-  if (!poolRoot_ || PooledInstanceCount(form.assetName_) >= kInstanceCapacity) {
+  if (!poolRoot_ || (!form.instanceLocked_ && PooledInstanceCount(form.assetName_) >= kInstanceCapacity)) {
     scene_.Destroy(object);
     return;
   }
@@ -446,7 +446,12 @@ void UIComponent::ReleasePooledInstances(std::string_view assetName) {
       ++it;
       continue;
     }
-    if (UIFormLogic* form = it->second.Get()) scene_.Destroy(form->gameObject());
+    UIFormLogic* form = it->second.Get();
+    if (form && form->instanceLocked_) {
+      ++it;
+      continue;
+    }
+    if (form) scene_.Destroy(form->gameObject());
     it = pool_.erase(it);
   }
 }

@@ -86,8 +86,11 @@ class UIComponent final : public eng::FrameService {
 
   static constexpr int kInstanceCapacity = 4;
   int PooledInstanceCount(std::string_view assetName) const;
-  // Destroys the pooled instances (every asset's when empty).
+  // Destroys the pooled instances (every asset's when empty) but the locked ones.
   void ReleasePooledInstances(std::string_view assetName = {});
+  // Keeps a form's instance for reuse however full the pool (a form that is costly to build and
+  // opened again and again); unlocking lets the pool treat it like the others again.
+  void SetUIFormInstanceLocked(UIFormLogic& form, bool locked) { form.instanceLocked_ = locked; }
 
   // Closes every form with isShutdown, cancels the loads and destroys the UI root. Later calls do nothing.
   void Shutdown();

@@ -26,6 +26,8 @@ class UIFormLogic : public eng::Behaviour {
   bool Paused() const { return paused_; }
   bool Covered() const { return covered_; }
   int DepthInUIGroup() const { return depthInUIGroup_; }
+  // A locked instance is kept when it closes, however full the pool, and releasing the pool keeps it.
+  bool InstanceLocked() const { return instanceLocked_; }
 
  protected:
   friend class UIComponent;
@@ -55,6 +57,7 @@ class UIFormLogic : public eng::Behaviour {
   bool paused_ = false;
   bool covered_ = false;
   int depthInUIGroup_ = -1;
+  bool instanceLocked_ = false;
 };
 
 }  // namespace fw

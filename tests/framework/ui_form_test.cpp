@@ -451,3 +451,27 @@ TEST_F(UIFormTest, AClosedInstanceIsReusedWithoutASecondInitAndThePoolIsBounded)
   ui_.ReleasePooledInstances(FormPath("B"));
   EXPECT_EQ(ui_.PooledInstanceCount(FormPath("B")), 0);
 }
+
+TEST_F(UIFormTest, ALockedInstanceOutlastsAFullPoolAndItsRelease) {
+  // The pool of B is full of closed instances when the locked one closes.
+  std::vector<int> serials;
+  for (int i = 0; i < fw::UIComponent::kInstanceCapacity + 1; ++i) serials.push_back(Open("B", false, "Main", true));
+  Frame();
+  fw::UIFormLogic* locked = ui_.GetUIForm(serials.back());
+  ASSERT_NE(locked, nullptr);
+  ui_.SetUIFormInstanceLocked(*locked, true);
+  const eng::Ref<fw::UIFormLogic> ref(locked);
+  for (int s : serials) EXPECT_TRUE(ui_.CloseUIForm(s));
+  Frame();
+  ASSERT_TRUE(ref) << "kept though the pool was full";
+  EXPECT_EQ(ui_.PooledInstanceCount(FormPath("B")), fw::UIComponent::kInstanceCapacity + 1);
+  ui_.ReleasePooledInstances(FormPath("B"));
+  Frame();
+  ASSERT_TRUE(ref) << "releasing the pool keeps it";
+  EXPECT_EQ(ui_.PooledInstanceCount(FormPath("B")), 1);
+  // Unlocked, it is an instance like the others.
+  ui_.SetUIFormInstanceLocked(*locked, false);
+  ui_.ReleasePooledInstances(FormPath("B"));
+  Frame();
+  EXPECT_FALSE(ref);
+}
