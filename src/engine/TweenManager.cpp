@@ -1,10 +1,15 @@
 #include "engine/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
 
 namespace eng {
 namespace detail {
@@ -353,6 +358,57 @@ Tween TweenManager::Fade(CanvasGroup* group, float endAlpha, float duration) {
 }
 
 #undef ENG_TWEEN_SHORTCUT
+
+Tween TweenManager::Fade(SpriteRenderer* sprite, float endAlpha, float duration) {
+  if (!sprite) return Fade({}, {}, endAlpha, duration);  // logs
+  const Ref<SpriteRenderer> ref(sprite);
+  return Fade([ref] { return ref ? ref->color : Color{}; },
+              [ref](Color c) {
+                if (SpriteRenderer* s = ref.Get()) s->color = c;
+              },
+              endAlpha, duration, sprite);
+}
+
+Tween TweenManager::ShakePosition(Transform* t, float duration, Vector2 strength, int vibrato, float randomness) {
+  if (!t) {
+    log::Warning("A tween shortcut was given no object.");
+    return {};
+  }
+  // The jolts, worked out once: offsets from the origin, the first and the last at it.
+  const int steps = std::max(2, static_cast<int>(std::lround(std::max(duration, 0.0f) * std::max(vibrato, 1))));
+  auto points = std::make_shared<std::vector<Vector2>>();
+  points->push_back({0, 0});
+  std::uint32_t seed = 0x9E3779B9u;
+  float angle = 0;
+  for (int k = 1; k < steps; ++k) {
+    seed = seed * 1664525u + 1013904223u;  // a fixed sequence: the same shake every time
+    const float wander = (static_cast<float>(seed >> 8) / 16777216.0f * 2 - 1) * randomness;
+    angle += k == 1 ? wander : 180 + wander;
+    const float left = 1 - static_cast<float>(k) / steps;
+    const float radians = angle * 3.14159265f / 180;
+    points->push_back({strength.x * left * std::cos(radians), strength.y * left * std::sin(radians)});
+  }
+  points->push_back({0, 0});
+  auto origin = std::make_shared<Vector3>();
+  const Ref<Transform> ref(t);
+  Tween tween = To(
+      [ref, origin] {
+        if (ref) *origin = ref->localPosition();
+        return 0.0f;
+      },
+      [ref, origin, points, steps](float p) {
+        Transform* o = ref.Get();
+        if (!o) return;
+        const float at = std::clamp(p, 0.0f, 1.0f) * steps;
+        const int k = std::min(static_cast<int>(at), steps - 1);
+        const float f = at - k;
+        const Vector2 a = (*points)[k], b = (*points)[k + 1];
+        o->set_localPosition({origin->x + a.x + (b.x - a.x) * f, origin->y + a.y + (b.y - a.y) * f, origin->z});
+      },
+      1, duration);
+  tween.SetEase(Ease::Linear).SetTarget(t);
+  return tween;
+}
 
 Tween TweenManager::Fade(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
                          float duration, const Object* target) {

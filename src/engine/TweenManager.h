@@ -19,6 +19,7 @@
 namespace eng {
 
 class CanvasGroup;
+class SpriteRenderer;
 
 template <class W>
 concept ColorWidget = std::derived_from<W, Object> && requires(W& w, Color c) {
@@ -67,6 +68,13 @@ class TweenManager final : public FrameService {
   Tween SizeDelta(RectTransform* t, Vector2 end, float duration);
   // A canvas group's alpha (forms, dims, toasts).
   Tween Fade(CanvasGroup* group, float endAlpha, float duration);
+  // A world sprite's alpha (a dying enemy, a fading coin); its colour stays.
+  Tween Fade(SpriteRenderer* sprite, float endAlpha, float duration);
+  // Shakes the local position around where it is when the shake starts (a camera hit by a boss):
+  // `vibrato` jolts a second, each turning from the last by 180 degrees give or take up to
+  // `randomness`, as far as `strength` at first and dying away; it ends exactly where it started.
+  // The same arguments shake the same way. Linear: an ease would bunch the jolts.
+  Tween ShakePosition(Transform* t, float duration, Vector2 strength, int vibrato = 10, float randomness = 90);
   // Fades drive the alpha of the colour only. A target that is a scene object is reached through a
   // Ref; any other is trusted to outlive its tween.
   Tween Fade(IColorTarget* target, float endAlpha, float duration);

@@ -10,6 +10,7 @@
 #include "engine/Ease.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TweenManager.h"
 
 namespace eng {
@@ -555,6 +556,55 @@ TEST(TweenShortcuts, DriveTheirPropertyHalfWay) {
   EXPECT_EQ(tint->color(), (Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_EQ(faded->color(), (Color{1, 1, 1, 0.75f}));
   EXPECT_EQ(tweens.KillAll(faded), 1);
+}
+
+TEST(TweenShortcuts, AWorldSpriteFadesItsAlphaOnly) {
+  TweenManager tweens;
+  Scene scene;
+  SpriteRenderer* sprite = scene.CreateObject("coin")->AddComponent<SpriteRenderer>();
+  sprite->color = Color{1, 0.5f, 0.25f, 1};
+  tweens.Fade(sprite, 0, 1).SetEase(Ease::Linear);
+  tweens.Update(0.5f);
+  EXPECT_NEAR(sprite->color.a, 0.5f, kTol);
+  EXPECT_EQ(sprite->color.g, 0.5f);
+  EXPECT_EQ(tweens.KillAll(sprite), 1);
+}
+
+TEST(TweenShortcuts, AShakeStaysInItsStrengthDiesAwayAndEndsWhereItStarted) {
+  TweenManager tweens;
+  Scene scene;
+  Transform* camera = scene.CreateObject("camera")->transform();
+  camera->set_localPosition({3, 4, -10});
+  const Vector2 strength{0.5f, 0.25f};
+  // Where the shake was at each frame; the same shake twice over.
+  auto run = [&] {
+    std::vector<Vector3> path;
+    tweens.ShakePosition(camera, 1, strength, 10, 90);
+    for (int frame = 0; frame < 60; ++frame) {
+      tweens.Update(1.0f / 60);
+      path.push_back(camera->localPosition());
+    }
+    return path;
+  };
+  const std::vector<Vector3> path = run();
+  EXPECT_EQ(path.back(), (Vector3{3, 4, -10}));
+  EXPECT_EQ(tweens.ActiveCount(), 0);
+  float farthest = 0, lateFarthest = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const float dx = path[i].x - 3, dy = path[i].y - 4;
+    EXPECT_LE(std::abs(dx), strength.x + kTol);
+    EXPECT_LE(std::abs(dy), strength.y + kTol);
+    EXPECT_EQ(path[i].z, -10);
+    const float d = std::hypot(dx, dy);
+    farthest = std::max(farthest, d);
+    if (i >= 45) lateFarthest = std::max(lateFarthest, d);
+  }
+  EXPECT_GT(farthest, 0.2f) << "it shakes";
+  EXPECT_LT(lateFarthest, farthest / 2) << "and dies away";
+  EXPECT_EQ(run(), path);
+  // It is the transform's tween: killing the transform's tweens stops it.
+  tweens.ShakePosition(camera, 1, strength);
+  EXPECT_EQ(tweens.KillAll(camera), 1);
 }
 
 }  // namespace
