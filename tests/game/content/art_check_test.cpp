@@ -79,6 +79,10 @@ std::optional<Border> ReadBorder(const fs::path& file, std::string& error) {
 
 // The built tree, loaded through the resource manager as the game loads it: pictures with the
 // framework's sprite decoder, templates with its JSON reader.
+// The path a component's property names in a template, and the object at a path of an instance.
+std::optional<std::string> PartPath(const json& root, std::string_view component, const char* property);
+eng::GameObject* Part(eng::GameObject* root, const std::string& path);
+
 class ArtCheck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -130,6 +134,22 @@ class ArtCheck : public ::testing::Test {
 
   // The template built under an inactive canvas: every component loads, none wakes without the
   // game's services around it.
+  // The shipped loading screen built in `scene`, and the part its component names under `field`;
+  // null, with a failure, when either is missing.
+  eng::GameObject* BuildLoadingFormPart(eng::Scene& scene, const char* field) {
+    const std::string path = "Assets/GameMain/UI/UIForms/LoadingForm.prefab";
+    const auto answers = LoadAll({path});
+    const auto it = answers.find(path);
+    if (it == answers.end() || !it->second.asset || !it->second.asset->JsonShared()) {
+      ADD_FAILURE() << path << " does not load";
+      return nullptr;
+    }
+    const std::string partPath = PartPath(*it->second.asset->Json(), "Ashgrave.LoadingForm", field).value_or("");
+    eng::GameObject* form = Build(scene, *it->second.asset);
+    eng::GameObject* part = form ? Part(form, partPath) : nullptr;
+    if (!part) ADD_FAILURE() << "no '" << field << "' at '" << partPath << "'";
+    return part;
+  }
   static eng::GameObject* Build(eng::Scene& scene, const fw::Asset& asset) {
     eng::GameObject* canvas = scene.CreateObject("Canvas", nullptr, true);
     canvas->AddComponent<eng::Canvas>();
@@ -356,16 +376,9 @@ TEST_F(ArtCheck, SharedScreensCarryThePartsTheirComponentsDrive) {
 // The loading screen sets the fill's width to its full width times the progress, so the fill must
 // grow from the track's left edge and start at the full width inside the track.
 TEST_F(ArtCheck, LoadingBarFillGrowsFromTheLeftInsideItsTrack) {
-  const std::string path = "Assets/GameMain/UI/UIForms/LoadingForm.prefab";
-  const auto answers = LoadAll({path});
-  const auto it = answers.find(path);
-  ASSERT_TRUE(it != answers.end() && it->second.asset && it->second.asset->JsonShared());
-  const std::string fillPath = PartPath(*it->second.asset->Json(), "Ashgrave.LoadingForm", "progressFill").value_or("");
   eng::Scene scene;
-  eng::GameObject* form = Build(scene, *it->second.asset);
-  ASSERT_NE(form, nullptr);
-  eng::GameObject* fill = Part(form, fillPath);
-  ASSERT_NE(fill, nullptr) << "'" << fillPath << "'";
+  eng::GameObject* fill = nullptr;
+  ASSERT_NE(fill = BuildLoadingFormPart(scene, "progressFill"), nullptr);
   eng::RectTransform* rect = fill->rectTransform();
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->anchorMin(), (eng::Vector2{0, 0.5f}));
@@ -390,19 +403,12 @@ TEST_F(ArtCheck, LoadingBarFillGrowsFromTheLeftInsideItsTrack) {
 // The loading screen shows its failure texts in the progress label, in either language: every line
 // must fit the label and the label must lie inside the screen, or the player reads half a sentence.
 TEST_F(ArtCheck, LoadingFailureTextFitsTheScreenInBothLanguages) {
-  const std::string path = "Assets/GameMain/UI/UIForms/LoadingForm.prefab";
-  const auto answers = LoadAll({path});
-  const auto it = answers.find(path);
-  ASSERT_TRUE(it != answers.end() && it->second.asset && it->second.asset->JsonShared());
-  const std::string labelPath = PartPath(*it->second.asset->Json(), "Ashgrave.LoadingForm", "progress").value_or("");
   eng::Scene scene;
-  eng::GameObject* form = Build(scene, *it->second.asset);
-  ASSERT_NE(form, nullptr);
-  eng::GameObject* part = Part(form, labelPath);
-  ASSERT_NE(part, nullptr) << "'" << labelPath << "'";
+  eng::GameObject* part = nullptr;
+  ASSERT_NE(part = BuildLoadingFormPart(scene, "progress"), nullptr);
   eng::Label* label = part->GetComponent<eng::Label>();
   eng::RectTransform* rect = part->rectTransform();
-  eng::RectTransform* screen = form->rectTransform();
+  eng::RectTransform* screen = part->transform()->root()->gameObject()->rectTransform();
   ASSERT_TRUE(label && rect && screen);
 
   // The texts come from the built-in dictionary: key, Chinese, English.
