@@ -6,6 +6,7 @@
 #include "sdk/DesktopHost.h"
 #include "sdk/LocalHostCloudArchive.h"
 #include "sdk/PellTypes.h"
+#include "sdk/QHttpClient.h"
 
 namespace quorlo::testing {
 namespace {
@@ -102,6 +103,57 @@ TEST_F(HostileInputTest, SecretKeysAreMaskedAtAnyDepth) {
   EXPECT_EQ(
       json::Dump(masked),
       R"({"adType":"4","userId":"***","Token":"***","inner":{"OpenID":"***","list":[{"sessionKey":"***","sign":"***"}]},"name":"n","apiKey":"***","uid":"***"})");
+}
+
+// Answers every request at once with the body it is given.
+class CannedHttp final : public IHttp {
+ public:
+  int Send(HttpRequest, Done done) override {
+    HttpResponse response;
+    response.ok = true;
+    response.status = 200;
+    response.body = body;
+    done(response);
+    return 1;
+  }
+  bool Cancel(int) override { return false; }
+  std::string body;
+};
+
+TEST_F(HostileInputTest, AnswersPastTheSizeCapFailWhateverBackendCarriedThem) {
+  CannedHttp canned;
+  Backends b;
+  b.log = &log;
+  b.http = &canned;
+  b.preferences = &prefs;
+  b.dispatcher = &dispatcher;
+  b.device = &device;
+  Platform::Set(b);
+  QHttpClient client;
+  for (const std::size_t size : {QHttpClient::kMaxAnswerBytes, QHttpClient::kMaxAnswerBytes + 1}) {
+    canned.body = "{" + std::string(size - 2, ' ') + "}";
+    const bool fits = size <= QHttpClient::kMaxAnswerBytes;
+    std::vector<std::string> got;
+    client.Get(
+        "http://h/", [&](const HttpGetSuccessResult& r) { got.push_back("get:" + std::to_string(r.Data.size())); },
+        [&](const std::string& e) { got.push_back("get:" + e); });
+    client.Post(
+        "http://h/", "{}",
+        [&](const HttpPostSuccessResult& r) { got.push_back("post:" + std::to_string(r.Data.size())); },
+        [&](const std::string& e) { got.push_back("post:" + e); });
+    const std::string outcome = fits ? std::to_string(size) : QHttpClient::TooLargeError();
+    EXPECT_EQ(got, (std::vector<std::string>{"get:" + outcome, "post:" + outcome})) << size;
+
+    QuorloSdk::LOG_MODE = true;
+    log.lines.clear();
+    bool completed = false;
+    QuorloSdk::Instance().LoadCdnConfig(
+        "http://h/c", [&](const Json& members) { completed = members.is_object(); }, 0);
+    EXPECT_TRUE(completed) << size;
+    EXPECT_EQ(log.Has("load config done"), fits) << size;
+    EXPECT_EQ(log.Has("load config error"), !fits) << size;
+  }
+  EXPECT_NE(QHttpClient::TooLargeError().find("too large"), std::string::npos);
 }
 
 TEST(Utf8Test, WellFormedUtf8Only) {
