@@ -57,8 +57,10 @@ TEST_F(HostileInputTest, DeeplyNestedTextsAreRefusedByEveryParseWithALogLine) {
   const std::string deepObjects = Nested(60000, true);
   // Deep inside a member whose shape each reader wants, so only the depth can refuse it.
   const std::string deepMember = R"({"type":2,"msg":"","data":)" + deepArrays + "}";
+  // A host message whose text is an object: the bridge writes it back out as text.
+  const std::string deepMsg = R"({"type":14,"msg":)" + deepObjects + "}";
   for (const Entry& e : Entries()) {
-    for (const std::string* text : {&deepArrays, &deepObjects, &deepMember}) {
+    for (const std::string* text : {&deepArrays, &deepObjects, &deepMember, &deepMsg}) {
       log.lines.clear();
       EXPECT_FALSE(e.accepts(*text)) << e.name;
       EXPECT_TRUE(log.Has("nested deeper than 64 levels")) << e.name;
