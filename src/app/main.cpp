@@ -37,6 +37,7 @@
 #include "game/shell/GameEntry.h"
 #include "game/shell/ProcedurePreload.h"
 #include "game/shell/Procedures.h"
+#include "sdk/AppConfig.h"
 #include "sdk/DesktopHost.h"
 #include "sdk/FrameworkBackends.h"
 #include "sdk/QuorloSdk.h"
@@ -288,6 +289,8 @@ int main(int argc, char** argv) {
   sdkBackends.SetHost(&sdkHost);
   sdkBackends.SetRenderer(&renderer);
   sdkBackends.Install();
+  // Which channel this build serves, before the facade is first asked.
+  quorlo::AppConfig::LoadFromContent(options->contentDir);
   ashgrave::ProcedurePreload::Services preloadServices;
   preloadServices.initSdk = [](std::function<void()> ok, std::function<void()> fail) {
     quorlo::QuorloSdk::Instance().InitSdk(std::move(ok), std::move(fail));

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Text.h"
@@ -28,6 +30,7 @@ struct WebRequestComponent::Request {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::vector<std::uint8_t> body;
+  bool tooLarge = false;
   WebHeaders responseHeaders;
   char error[CURL_ERROR_SIZE] = {};
 
@@ -41,7 +44,13 @@ struct WebRequestComponent::Request {
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
     const std::size_t n = size * count;
-    auto& bytes = static_cast<Request*>(self)->body;
+    auto* request = static_cast<Request*>(self);
+    auto& bytes = request->body;
+    // Answering less than was given makes libcurl stop the transfer.
+    if (n > kMaxResponseBytes - bytes.size()) {
+      request->tooLarge = true;
+      return 0;
+    }
     bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(data),
                  reinterpret_cast<const std::uint8_t*>(data) + n);
     return n;
@@ -64,6 +73,16 @@ struct WebRequestComponent::Request {
     return n;
   }
 };
+
+std::string WebRequestComponent::UrlForLog(std::string_view url) {
+  url = url.substr(0, url.find_first_of("?#"));
+  const std::size_t scheme = url.find("://");
+  const std::size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const std::size_t end = std::min(url.find('/', start), url.size());
+  const std::size_t at = url.substr(start, end - start).rfind('@');
+  if (at == std::string_view::npos) return std::string(url);
+  return std::string(url.substr(0, start)) + std::string(url.substr(start + at + 1));
+}
 
 WebRequestComponent::WebRequestComponent(EventComponent& events) : events_(events) {
   // Counted by libcurl: each call is paired with the cleanup in the destructor.
@@ -108,6 +127,8 @@ int WebRequestComponent::AddWebRequest(const std::string& url, WebRequestOptions
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(eng::num::CeilToInt(timeout * 1000.0)));
+  // Refused before the body comes when the server announces its length.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Request::OnHeader);
@@ -185,7 +206,9 @@ void WebRequestComponent::Finish(Request& request, int curlResult) {
   long code = 0;
   curl_easy_getinfo(request.easy, CURLINFO_RESPONSE_CODE, &code);
   const int responseCode = static_cast<int>(code);
-  if (curlResult != CURLE_OK) {
+  if (request.tooLarge || curlResult == CURLE_FILESIZE_EXCEEDED) {
+    Fail(request, eng::Format("The answer was too large (more than {0} bytes).", kMaxResponseBytes), responseCode);
+  } else if (curlResult != CURLE_OK) {
     const std::string message =
         request.error[0] ? std::string(request.error) : curl_easy_strerror(static_cast<CURLcode>(curlResult));
     Fail(request, message, responseCode);
@@ -209,7 +232,7 @@ void WebRequestComponent::Succeed(Request& request, int responseCode) {
 }
 
 void WebRequestComponent::Fail(Request& request, const std::string& message, int responseCode) {
-  eng::log::Warning("Web request '{0}' to '{1}' failed: {2}", request.serial, request.url, message);
+  eng::log::Warning("Web request '{0}' to '{1}' failed: {2}", request.serial, UrlForLog(request.url), message);
   auto args = ReferencePool::Acquire<WebRequestFailureEventArgs>();
   args->SerialId = request.serial;
   args->WebRequestUri = request.url;

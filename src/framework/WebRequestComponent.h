@@ -2,7 +2,7 @@
 // HTTP requests through libcurl's multi interface on the main thread: a request starts in
 // AddWebRequest, moves on without blocking once per frame, and is answered from Tick (never inside
 // AddWebRequest) through its own callbacks and then the WebRequestSuccess / WebRequestFailure events.
-// An answer with a status outside 2xx is a failure carrying that status.
+// An answer with a status outside 2xx, or a body above kMaxResponseBytes, is a failure.
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +78,14 @@ struct WebRequestOptions {
 
 class WebRequestComponent final : public eng::FrameService {
  public:
+  // An answer body longer than this fails the request: no answer the game asks for comes near it,
+  // and a server must not decide how much memory the game gives it.
+  static constexpr std::size_t kMaxResponseBytes = 4 * 1024 * 1024;
+
+  // The address without its query, fragment and user:password part, for log lines: a query can
+  // carry the player's address or a token.
+  static std::string UrlForLog(std::string_view url);
+
   explicit WebRequestComponent(EventComponent& events);
   ~WebRequestComponent() override;
   WebRequestComponent(const WebRequestComponent&) = delete;

@@ -1,10 +1,14 @@
 #include "sdk/AppConfig.h"
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "engine/Format.h"
+#include "sdk/HttpApi.h"
 #include "sdk/Platform.h"
 #include "sdk/SdkText.h"
 
@@ -175,11 +179,18 @@ std::string ToString(ChannelName name) { return NameOf(kChannelNames, name); }
 
 std::optional<AppConfigAsset> AppConfigAsset::FromJson(std::string_view text) {
   auto parsed = json::Parse(text);
-  if (!parsed || !parsed->is_object()) {
+  if (!parsed) {
     Platform::Error("[AppConfig] the build configuration is not a JSON object; the defaults are used.");
     return std::nullopt;
   }
-  const Json& o = *parsed;
+  return FromObject(*parsed);
+}
+
+std::optional<AppConfigAsset> AppConfigAsset::FromObject(const Json& o) {
+  if (!o.is_object()) {
+    Platform::Error("[AppConfig] the build configuration is not a JSON object; the defaults are used.");
+    return std::nullopt;
+  }
   AppConfigAsset a;
   if (o.contains("CHANNEL")) {
     // Kept even outside the enumeration: such a channel is simply unbound.
@@ -213,6 +224,40 @@ std::optional<AppConfigAsset> AppConfigAsset::FromJson(std::string_view text) {
   ReadInt32(o, "HUAWEI_QSDK_CHANNEL_ID", a.HUAWEI_QSDK_CHANNEL_ID);
   ReadText(o, "HUAWEI_APP_ID", a.HUAWEI_APP_ID);
   return a;
+}
+
+bool AppConfig::LoadFromContent(const std::filesystem::path& contentDir) {
+  const std::filesystem::path file = contentDir / AppConfigAsset::kContentPath;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || !std::filesystem::is_regular_file(file, ec)) {
+    Platform::Error("[AppConfig] the build configuration '" + file.string() + "' is missing; the defaults are used.");
+    return false;
+  }
+  if (size > AppConfigAsset::kMaxFileBytes) {
+    Platform::Error("[AppConfig] the build configuration '" + file.string() + "' is too large; the defaults are used.");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto parsed = json::Parse(text);
+  auto asset = parsed ? AppConfigAsset::FromObject(*parsed) : std::nullopt;
+  if (!asset) {
+    Platform::Error("[AppConfig] the build configuration '" + file.string() +
+                    "' is unreadable; the defaults are used.");
+    return false;
+  }
+  if (auto it = parsed->find("HttpApi"); it != parsed->end()) {
+    if (auto endpoints = HttpApiEndpoints::FromObject(*it))
+      HttpApi::SetEndpoints(std::move(*endpoints));
+    else
+      Platform::Warning("[AppConfig] 'HttpApi' is not an object; the service addresses stay unset.");
+  }
+  Platform::Info(eng::Format("[AppConfig] build configuration: channel {0}, version {1}, build {2} ({3})",
+                             ToString(asset->CHANNEL), asset->VERSION, ToString(asset->BUILD_TYPE),
+                             asset->BUILD_DATE_TIME));
+  SetAsset(std::move(asset));
+  return true;
 }
 
 void AppConfig::SetAsset(std::optional<AppConfigAsset> asset) { StoredAsset() = std::move(asset); }

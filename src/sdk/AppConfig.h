@@ -4,10 +4,13 @@
 // and the platform channel ids. Both assets are read-only for the run.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "sdk/SdkText.h"
 
 namespace quorlo {
 
@@ -129,14 +132,24 @@ struct AppConfigAsset {
   std::int32_t HUAWEI_QSDK_CHANNEL_ID = -1;
   std::string HUAWEI_APP_ID;
 
+  // Where the asset sits in the content tree.
+  static constexpr std::string_view kContentPath = "Resources/QuorloVantorTool_AppConfig.json";
+  // A longer file is refused unread.
+  static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+
   // Reads the fields present in a JSON object by their names; the others keep their defaults.
   // Absent, with a log line, when the text is not a JSON object.
   static std::optional<AppConfigAsset> FromJson(std::string_view text);
+  static std::optional<AppConfigAsset> FromObject(const Json& object);
 };
 
 // Read-only accessors over the loaded asset; the values of a new record while none is loaded.
 class AppConfig {
  public:
+  // Loads the asset from the content tree (kContentPath), with the service addresses of its member
+  // "HttpApi". Missing or unreadable: logged, and the values of a new record stay. Answers whether
+  // it was loaded. Token and key fields are never logged.
+  static bool LoadFromContent(const std::filesystem::path& contentDir);
   static void SetAsset(std::optional<AppConfigAsset> asset);
   static const AppConfigAsset& Asset();
 

@@ -16,6 +16,10 @@ namespace {
 std::string ReadFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return "";
+  if (std::filesystem::file_size(file, ec) > DesktopHost::kMaxSettingsBytes || ec) {
+    Platform::Warning("[DesktopHost] the host settings file is too large; defaults are used");
+    return "";
+  }
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -36,6 +36,8 @@ class DesktopHost final : public HostActivity {
  public:
   static constexpr const char* kSettingsFile = "desktop_host.json";
   static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+  // A longer settings file is not read.
+  static constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
 
   // Reads the settings file from `dataFolder` when there is one. Messages and advertisement steps run
   // on `dispatcher`, which must outlive the host.

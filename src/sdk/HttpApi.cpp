@@ -190,8 +190,12 @@ AppServerInfoResult AppServerInfoResult::FromJson(std::string_view text) {
 
 std::optional<HttpApiEndpoints> HttpApiEndpoints::FromJson(std::string_view text) {
   auto parsed = json::Parse(text);
-  if (!parsed || !parsed->is_object()) return std::nullopt;
-  const Json& o = *parsed;
+  if (!parsed) return std::nullopt;
+  return FromObject(*parsed);
+}
+
+std::optional<HttpApiEndpoints> HttpApiEndpoints::FromObject(const Json& o) {
+  if (!o.is_object()) return std::nullopt;
   HttpApiEndpoints e;
   if (auto it = o.find("overseasSites"); it != o.end() && it->is_array())
     for (const auto& site : *it)

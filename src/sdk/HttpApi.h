@@ -47,6 +47,7 @@ struct HttpApiEndpoints {
 
   // Reads "overseasSites", "miniGameBase", "platformUserBase", "platformInfoBase", "ipLookupBase".
   static std::optional<HttpApiEndpoints> FromJson(std::string_view text);
+  static std::optional<HttpApiEndpoints> FromObject(const Json& object);
 };
 
 class HttpApi {

@@ -62,9 +62,17 @@ void LocalHostCloudArchiveServer::StartServer(float) {
   started_ = true;
 }
 
-void LocalHostCloudArchiveServer::SetData(const std::string& key, std::int64_t version, const std::string& content) {
+bool LocalHostCloudArchiveServer::SetData(const std::string& key, std::int64_t version, const std::string& content,
+                                          TextAction fail) {
+  if (!text::IsValidUtf8(key) || !text::IsValidUtf8(content)) {
+    const std::string error = text::IsValidUtf8(key) ? "the content is not valid UTF-8" : "the key is not valid UTF-8";
+    Platform::Error("[LocalHostCloudArchiveServer] refused an entry: " + error);
+    if (fail) fail(error);
+    return false;
+  }
   Cloud.Put(key, DataItem{key, version, content});
   Save();
+  return true;
 }
 
 void LocalHostCloudArchiveServer::GetData(const std::string& key,

@@ -48,7 +48,10 @@ class LocalHostCloudArchiveServer {
   void StartServer(float syncPeriodSeconds);
   bool Started() const { return started_; }
 
-  void SetData(const std::string& key, std::int64_t version, const std::string& content);
+  // Stores the entry and saves at once. The stored form is JSON, whose texts are UTF-8: a key or a
+  // content that is not valid UTF-8 is refused (logged, `fail` told, nothing stored) rather than
+  // stored altered. Answers whether it was stored.
+  bool SetData(const std::string& key, std::int64_t version, const std::string& content, TextAction fail = nullptr);
   void GetData(const std::string& key, std::function<void(const CloudArchiveGetDateResult&)> success, TextAction fail);
   void GetKeys(std::function<void(const CloudArchiveGetKeysResult&)> success, TextAction fail);
   void UploadSync();

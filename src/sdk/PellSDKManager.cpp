@@ -1,11 +1,13 @@
 #include "sdk/PellSDKManager.h"
 
 #include <limits>
+#include <utility>
 
 #include "engine/Format.h"
 #include "engine/Numbers.h"
 #include "sdk/HostActivity.h"
 #include "sdk/Platform.h"
+#include "sdk/QuorloSdk.h"
 #include "sdk/SdkText.h"
 #include "sdk/ToastGUI.h"
 
@@ -42,6 +44,23 @@ AdResultAction StatusMapping(bool loadFailureIsShowFailure, Action onAdShowSucce
   };
 }
 
+// Host texts carry account tokens and ids: the log gets their length only, unless SDK logging is
+// on; then a JSON text is shown with its token- and id-like fields masked, and other text as it is
+// where `plainShown` allows.
+std::string TextForLog(std::string_view text, bool plainShown) {
+  const std::string length = "(" + std::to_string(text.size()) + " bytes)";
+  if (!QuorloSdk::LOG_MODE || text.empty()) return length;
+  if (json::NestingDepth(text) <= json::kMaxDepth)
+    if (auto parsed = json::Parse(text); parsed && parsed->is_structured())
+      return length + " " + text::Shorten(json::Dump(json::MaskSecrets(*parsed)), 96);
+  return plainShown ? length + " " + text::Shorten(text, 96) : length;
+}
+
+std::string MessageForLog(int type, const std::string& msg) {
+  // A login answer may be the account's token itself.
+  return TextForLog(msg, type != static_cast<int>(FromAndroid::LoginSuccess));
+}
+
 // The archive text of a host answer {"gameArchive": text}; other answers are dropped.
 TextAction ArchiveMapping(TextAction callback) {
   return [callback = std::move(callback)](const std::string& msg) {
@@ -49,18 +68,11 @@ TextAction ArchiveMapping(TextAction callback) {
     auto archive = parsed ? json::GetString(*parsed, "gameArchive") : std::nullopt;
     if (!archive) {
       Platform::Warning("[PellSDKManager] dropped an archive answer without \"gameArchive\": " +
-                        text::Shorten(msg, 64));
+                        TextForLog(msg, false));
       return;
     }
     if (callback) callback(*archive);
   };
-}
-
-std::string MessageForLog(int type, const std::string& msg) {
-  // A login answer may carry the account's token.
-  if (type == static_cast<int>(FromAndroid::LoginSuccess))
-    return msg.empty() ? "" : "<" + std::to_string(msg.size()) + " chars>";
-  return text::Shorten(msg, 96);
 }
 
 }  // namespace
@@ -79,25 +91,35 @@ void ToastMgr::Show(const std::string& text) {
   });
 }
 
-void PellSDKCallback::recieveMessageFromAndroid(const std::string& message) {
+std::optional<PellSDKCallback::HostMessage> PellSDKCallback::ParseMessage(std::string_view message, std::string* why) {
   auto parsed = json::Parse(message);
   if (!parsed || !parsed->is_object()) {
-    Platform::Warning("[PellReceive] dropped a message that is not a JSON object: " + text::Shorten(message, 96));
-    return;
+    if (why) *why = "not a JSON object";
+    return std::nullopt;
   }
   const auto type = json::GetIntOrText(*parsed, "type");
   if (!type || *type < std::numeric_limits<int>::min() || *type > std::numeric_limits<int>::max()) {
-    Platform::Warning("[PellReceive] dropped a message without a numeric type: " + text::Shorten(message, 96));
-    return;
+    if (why) *why = "without a numeric type";
+    return std::nullopt;
   }
-  std::string msg;
+  HostMessage result{static_cast<int>(*type), ""};
   if (auto it = parsed->find("msg"); it != parsed->end()) {
     if (it->is_string())
-      msg = it->get<std::string>();
+      result.msg = it->get<std::string>();
     else if (!it->is_null())
-      msg = json::Dump(*it);  // a host that sends the status object itself rather than its text
+      result.msg = json::Dump(*it);  // a host that sends the status object itself rather than its text
   }
-  Dowork(static_cast<int>(*type), msg);
+  return result;
+}
+
+void PellSDKCallback::recieveMessageFromAndroid(const std::string& message) {
+  std::string why;
+  auto parsed = ParseMessage(message, &why);
+  if (!parsed) {
+    Platform::Warning("[PellReceive] dropped a message " + why + " " + TextForLog(message, false));
+    return;
+  }
+  Dowork(parsed->type, parsed->msg);
 }
 
 void PellSDKCallback::Dowork(int type, const std::string& msg) {
@@ -133,7 +155,7 @@ void PellSDKCallback::Dowork(int type, const std::string& msg) {
       Run(api.OnSwitchAccount);
       break;
     case FromAndroid::getGameArchive:
-      Platform::Info("msg::::::::::存档" + text::Shorten(msg, 96));
+      Platform::Info("msg::::::::::存档" + MessageForLog(type, msg));
       if (api.OnGameArchiveResult) api.OnGameArchiveResult(msg);
       break;
     case FromAndroid::OnSelectResult: {
@@ -145,7 +167,7 @@ void PellSDKCallback::Dowork(int type, const std::string& msg) {
         second = eng::num::ParseBool(rest.substr(0, rest.find('_')));
       }
       if (!first || !second) {
-        Platform::Warning("[PellReceive] dropped a blocked-words answer without two flags: " + text::Shorten(msg, 96));
+        Platform::Warning("[PellReceive] dropped a blocked-words answer without two flags " + MessageForLog(type, msg));
         break;
       }
       if (api.OnBlockedWordsResult) api.OnBlockedWordsResult(*first, *second);
@@ -154,7 +176,7 @@ void PellSDKCallback::Dowork(int type, const std::string& msg) {
     case FromAndroid::onAdResult: {
       auto params = AdParams::FromMessage(msg);
       if (!params) {
-        Platform::Warning("[PellReceive] dropped an ad status that is not a JSON object: " + text::Shorten(msg, 96));
+        Platform::Warning("[PellReceive] dropped an ad status that is not a JSON object " + TextForLog(msg, false));
         break;
       }
       AdResultAction* target = nullptr;
@@ -201,6 +223,11 @@ struct PellSDKManager::VideoSession {
   float timeScaleBefore = 1;
   bool outcomeDone = false;
   bool closed = false;
+  int timeoutTimer = 0;
+
+  void CancelTimeout() {
+    if (timeoutTimer) Platform::Dispatcher().Cancel(std::exchange(timeoutTimer, 0));
+  }
 
   void Restore() {
     if (!holdsTimeScale) return;
@@ -216,7 +243,10 @@ PellSDKManager::PellSDKManager(HostActivity* host) : host_(host) {
 PellSDKManager::~PellSDKManager() {
   if (host_) host_->SetReceiver(nullptr);
   // A video still playing must not leave the game frozen.
-  if (video_) video_->Restore();
+  if (video_) {
+    video_->CancelTimeout();
+    video_->Restore();
+  }
 }
 
 PellSDKInterface& PellSDKManager::Interface() {
@@ -347,6 +377,7 @@ void PellSDKManager::StartVideo(bool rewarded, Action success, Action fail, Acti
       video_->holdsTimeScale = false;
     }
     video_->outcomeDone = video_->closed = true;
+    video_->CancelTimeout();
   }
   video_ = session;
 
@@ -382,6 +413,7 @@ void PellSDKManager::StartVideo(bool rewarded, Action success, Action fail, Acti
       return;
     }
     session->outcomeDone = true;
+    session->CancelTimeout();
     Run(code == "1" ? success : fail);
   };
 
@@ -397,6 +429,19 @@ void PellSDKManager::StartVideo(bool rewarded, Action success, Action fail, Acti
     // Stopped before the host is asked, so that a host answering inside the call restores it.
     session->holdsTimeScale = true;
     Platform::Device().SetTimeScale(0);
+    std::weak_ptr<VideoSession> weak = session;
+    // Real time: game time stands still while the video holds the scale at 0.
+    session->timeoutTimer =
+        Platform::Dispatcher().Delay(kVideoAnswerTimeoutSeconds, DelayClock::Unscaled, [weak, fail] {
+          auto video = weak.lock();
+          if (!video) return;
+          video->timeoutTimer = 0;
+          if (video->outcomeDone) return;
+          Platform::Warning("[PellSDKManager] the rewarded video got no result in time; it counts as failed");
+          video->outcomeDone = true;
+          video->Restore();
+          Run(fail);
+        });
     Interface().ShowReward();
   } else {
     Interface().ShowHiddenVideo();

@@ -5,13 +5,17 @@
 //
 // The rewarded video is one session at a time: its reward, failure and close callbacks run at most
 // once, a duplicate or stray reward message pays nothing, and the time scale the video stops is
-// restored to what it was before, whenever and however the host answers.
+// restored to what it was before, whenever and however the host answers. A host that never answers
+// a rewarded video fails it after kVideoAnswerTimeoutSeconds of real time; a result after that pays
+// nothing.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "sdk/PellSDKInterface.h"
 #include "sdk/PellTypes.h"
@@ -38,9 +42,16 @@ class PellSDKCallback {
  public:
   static constexpr const char* kObjectName = "PellReceive";
 
+  struct HostMessage {
+    int type = 0;
+    std::string msg;
+  };
+  // The type and text of one host message; absent, with the reason in `why`, when it is dropped.
+  static std::optional<HostMessage> ParseMessage(std::string_view message, std::string* why = nullptr);
+
   explicit PellSDKCallback(PellSDKManager& manager) : manager_(manager) {}
-  // One host message: {"type": number or decimal text, "msg": text}. Anything else is logged
-  // (shortened) and dropped.
+  // One host message: {"type": number or decimal text, "msg": text}. Anything else is logged (its
+  // length only) and dropped.
   void recieveMessageFromAndroid(const std::string& message);
   void Dowork(int type, const std::string& msg);
 
@@ -52,6 +63,9 @@ using PellReceive = PellSDKCallback;
 class PellSDKManager {
  public:
   static constexpr const char* kVersion = "1.4.0";
+  // Real seconds a rewarded video may go without a result before it counts as failed and the game
+  // runs again; longer than any video with its end card.
+  static constexpr double kVideoAnswerTimeoutSeconds = 120;
 
   // Connects the receiver to the host; a null host leaves every host call answering its default.
   explicit PellSDKManager(HostActivity* host);

@@ -29,7 +29,18 @@ std::string ErrorText(const HttpResponse& response) {
   return "HTTP error " + std::to_string(response.status);
 }
 
+// The answer's error text, or empty when it may go to `success`.
+std::string Refusal(const HttpResponse& response) {
+  if (!response.ok) return ErrorText(response);
+  if (response.body.size() > QHttpClient::kMaxAnswerBytes) return QHttpClient::TooLargeError();
+  return "";
+}
+
 }  // namespace
+
+std::string QHttpClient::TooLargeError() {
+  return "the answer was too large (more than " + std::to_string(kMaxAnswerBytes) + " bytes)";
+}
 
 std::string MaskedHeaders(const HeaderMap& header) {
   Json masked = Json::object();
@@ -46,8 +57,8 @@ QHttpClient::Routine QHttpClient::IEVantorHttpGet(const std::string& url, GetSuc
   if (timeOut >= 1) request.timeoutSeconds = static_cast<float>(timeOut);
   return [request = std::move(request), success = std::move(success), fail = std::move(fail)] {
     Platform::Http().Send(request, [success, fail](const HttpResponse& response) {
-      if (!response.ok) {
-        if (fail) fail(ErrorText(response));
+      if (std::string error = Refusal(response); !error.empty()) {
+        if (fail) fail(error);
         return;
       }
       if (success) success(HttpGetSuccessResult{response.body, ToMap(response.headers), response.status});
@@ -66,8 +77,8 @@ QHttpClient::Routine QHttpClient::IEVantorHttpPost(const std::string& url, const
   if (timeOut >= 1) request.timeoutSeconds = static_cast<float>(timeOut);
   return [request = std::move(request), success = std::move(success), fail = std::move(fail)] {
     Platform::Http().Send(request, [success, fail](const HttpResponse& response) {
-      if (!response.ok) {
-        if (fail) fail(ErrorText(response));
+      if (std::string error = Refusal(response); !error.empty()) {
+        if (fail) fail(error);
         return;
       }
       if (success) success(HttpPostSuccessResult{response.body, ToMap(response.headers), response.status});

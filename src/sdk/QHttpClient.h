@@ -1,7 +1,7 @@
 #pragma once
 // The SDK layer's own HTTP client: GET and POST with success and failure callbacks over the HTTP
 // backend. Answers arrive from the frame loop. An answer outside 2xx, or none, goes to `fail` with
-// the request's error text.
+// the request's error text; so does a body above kMaxAnswerBytes.
 
 #include <functional>
 #include <memory>
@@ -13,6 +13,11 @@ namespace quorlo {
 
 class QHttpClient {
  public:
+  // A longer answer body fails its request, whatever backend carried it.
+  static constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+  // The failure text of such an answer.
+  static std::string TooLargeError();
+
   using Routine = std::function<void()>;
   using GetSuccess = std::function<void(const HttpGetSuccessResult&)>;
   using PostSuccess = std::function<void(const HttpPostSuccessResult&)>;

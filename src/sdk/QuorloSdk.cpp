@@ -1,7 +1,9 @@
 #include "sdk/QuorloSdk.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/ClassRegistry.h"
 #include "engine/Format.h"
@@ -113,8 +115,17 @@ void QuorloSdk::BuildSdkInstance() {
     _sdk = std::make_unique<DemoSdk>();
   } else {
     Platform::Info(eng::Format("[QUORLO_VANTOR_TOOL] 构建sdk实例 {0}", binding->ClassFullName));
-    _sdk = eng::ClassRegistry<BaseSdk>::Create(binding->ClassFullName);
-    if (!_sdk) Platform::Error(eng::Format("SDK Class {0} 无法创建，所有调用返回默认值", binding->ClassFullName));
+    try {
+      _sdk = eng::ClassRegistry<BaseSdk>::Create(binding->ClassFullName);
+    } catch (const std::exception& e) {
+      Platform::Error(eng::Format("SDK Class {0} failed while being built: {1}", binding->ClassFullName, e.what()));
+    }
+    // Without an adapter the preload would wait for an InitSdk answer that never comes.
+    if (!_sdk) {
+      Platform::Error(eng::Format("SDK Class {0} 无法创建 Channel:{1} 采用默认实现：DemoSdk", binding->ClassFullName,
+                                  ToString(channel)));
+      _sdk = std::make_unique<DemoSdk>();
+    }
   }
   if (_sdk) _sdk->OnCreate();
 }
@@ -128,25 +139,47 @@ void QuorloSdk::InvokeIOSPauseEvent(bool paused) { OnIOSPauseGameEvent().Invoke(
 void QuorloSdk::InvokeOnCloudArchiveSyncBegin() { OnCloudArchiveSyncBeginEvent().Invoke(); }
 void QuorloSdk::InvokeOnCloudArchiveSyncEnd() { OnCloudArchiveSyncEndEvent().Invoke(); }
 
+struct QuorloSdk::VideoOutcome {
+  Action success, fail;
+  bool done = false;
+};
+
+// The first outcome of a video wins, whichever way it comes (the adapter's callbacks or the facade's
+// entry points): it runs its callback once and forgets both.
+bool QuorloSdk::Finish(const std::shared_ptr<VideoOutcome>& video, bool rewarded) {
+  if (!video || video->done) {
+    Log(eng::Format("[QuorloSdk] a video {0} without a video waiting for it was ignored",
+                    rewarded ? "reward" : "failure"));
+    return false;
+  }
+  video->done = true;
+  Action success = std::exchange(video->success, nullptr);
+  Action fail = std::exchange(video->fail, nullptr);
+  Run(rewarded ? success : fail);
+  return true;
+}
+
 void QuorloSdk::ShowVideo(const std::string& sceneName, Action success, Action fail) {
-  _videoSuccess = success;
-  _videoFail = fail;
-  QUORLO_FORWARD(ShowVideo(sceneName, std::move(success), std::move(fail)));
+  auto video = std::make_shared<VideoOutcome>();
+  video->success = std::move(success);
+  video->fail = std::move(fail);
+  _video = video;
+  QUORLO_FORWARD(ShowVideo(
+      sceneName, [video] { Finish(video, true); }, [video] { Finish(video, false); }));
 }
 
 void QuorloSdk::OnRewardVideoCallBack(bool success) {
   if (success)
     InvokeVideoSuccess();
   else
-    Run(_videoFail);
+    InvokeVideoFail();
 }
 
 void QuorloSdk::InvokeVideoSuccess() {
-  Run(_videoSuccess);
-  OnVideoRewardSuccessEvent().Invoke();
+  if (Finish(_video, true)) OnVideoRewardSuccessEvent().Invoke();
 }
 
-void QuorloSdk::InvokeVideoFail() { Run(_videoFail); }
+void QuorloSdk::InvokeVideoFail() { Finish(_video, false); }
 
 void QuorloSdk::ShowInters(const std::string& sceneName, Action onClose) {
   _interOnShow = nullptr;
@@ -393,9 +426,9 @@ void QuorloSdk::LoadCdnConfig(const std::string& url, std::function<void(const J
   Platform::Http().Send(std::move(request), [alive, complete = std::move(complete)](const HttpResponse& response) {
     if (alive.expired()) return;
     Json result = Json::object();
-    if (!response.ok) {
+    if (!response.ok || response.body.size() > QHttpClient::kMaxAnswerBytes) {
       Log("load config error");
-    } else if (auto parsed = json::Parse(response.body); parsed && parsed->is_object()) {
+    } else if (auto parsed = ParseCdnConfig(response.body)) {
       result = std::move(*parsed);
       Log("load config done");
     } else {
@@ -403,6 +436,12 @@ void QuorloSdk::LoadCdnConfig(const std::string& url, std::function<void(const J
     }
     if (complete) complete(result);
   });
+}
+
+std::optional<Json> QuorloSdk::ParseCdnConfig(std::string_view body) {
+  auto parsed = json::Parse(body);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  return parsed;
 }
 
 std::string QuorloSdk::GetUrl(const std::string& url) { return eng::Format("{0}?={1}", url, TimeStampNow()); }
@@ -597,11 +636,12 @@ void QuorloSdk::CloudArchive_GetData(const std::string& key,
     _localHostCloudArchiveServer->GetData(key, std::move(success), std::move(fail));
 }
 
-void QuorloSdk::CloudArchive_SetData(const std::string& key, std::int64_t version, const std::string& content) {
+void QuorloSdk::CloudArchive_SetData(const std::string& key, std::int64_t version, const std::string& content,
+                                     TextAction fail) {
   if (!UseLocalHostCloudArchiveServer())
     QUORLO_FORWARD(CloudArchive_SetData(key, version, content));
   else if (_localHostCloudArchiveServer)
-    _localHostCloudArchiveServer->SetData(key, version, content);
+    _localHostCloudArchiveServer->SetData(key, version, content, std::move(fail));
 }
 
 void QuorloSdk::CloudArchive_UploadSync() {

@@ -60,7 +60,8 @@ class QuorloSdk {
   void InvokeOnCloudArchiveSyncBegin();
   void InvokeOnCloudArchiveSyncEnd();
 
-  // Advertisement callbacks kept by the facade for adapters that answer through it.
+  // Advertisement callbacks kept by the facade for adapters that answer through it. A rewarded
+  // video's success and failure are one-shot: its first outcome runs one of them, later ones nothing.
   void ShowVideo(const std::string& sceneName, Action success, Action fail);
   void OnRewardVideoCallBack(bool success);
   void InvokeVideoSuccess();
@@ -166,6 +167,8 @@ class QuorloSdk {
   void WaitTo(float time, Action callback);
   // GETs a JSON object; `complete` gets its members, or an empty object when anything failed.
   void LoadCdnConfig(const std::string& url, std::function<void(const Json&)> complete, float timeOut);
+  // The members of a configuration answer; absent unless it is a JSON object within the depth limit.
+  static std::optional<Json> ParseCdnConfig(std::string_view body);
   static std::string GetUrl(const std::string& url);
   static std::int64_t TimeStampNow();
 
@@ -216,7 +219,9 @@ class QuorloSdk {
   void CloudArchive_GetKeys(std::function<void(const CloudArchiveGetKeysResult&)> success, TextAction fail);
   void CloudArchive_GetData(const std::string& key, std::function<void(const CloudArchiveGetDateResult&)> success,
                             TextAction fail);
-  void CloudArchive_SetData(const std::string& key, std::int64_t version, const std::string& content);
+  // `fail` hears of an entry the local store refuses (text that is not valid UTF-8).
+  void CloudArchive_SetData(const std::string& key, std::int64_t version, const std::string& content,
+                            TextAction fail = nullptr);
   void CloudArchive_UploadSync();
 
   // Platform pages and features.
@@ -267,8 +272,12 @@ class QuorloSdk {
   void BuildSdkInstance();
   void ClubValue(std::int64_t dataType, std::function<void(std::int64_t)> success, TextAction fail);
 
+  struct VideoOutcome;
+  static bool Finish(const std::shared_ptr<VideoOutcome>& video, bool rewarded);
+
   std::unique_ptr<BaseSdk> _sdk;
-  Action _videoSuccess, _videoFail;
+  // The callbacks of the last rewarded video asked for, until its first outcome.
+  std::shared_ptr<VideoOutcome> _video;
   Action _intersClose, _interOnShow;
   std::unique_ptr<LocalHostCloudArchiveServer> _localHostCloudArchiveServer;
   std::unique_ptr<QHttpClient> _httpClient;

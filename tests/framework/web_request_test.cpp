@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include <httplib.h>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "framework/EventComponent.h"
 #include "framework/ServiceOrder.h"
 #include "framework/WebRequestComponent.h"
@@ -60,6 +62,27 @@ class WebRequestTest : public ::testing::Test {
       released_.wait_for(lock, 3s, [this] { return release_; });
       res.set_content("late", "text/plain");
     });
+    // Bodies at the size cap and one byte past it, with their length announced or sent in chunks.
+    for (const bool chunked : {false, true}) {
+      for (const std::size_t size :
+           {WebRequestComponent::kMaxResponseBytes, WebRequestComponent::kMaxResponseBytes + 1}) {
+        const std::string path = std::string(chunked ? "/chunked/" : "/sized/") + std::to_string(size);
+        server_.Get(path, [chunked, size](const httplib::Request&, httplib::Response& res) {
+          if (!chunked) {
+            res.set_content(std::string(size, 'x'), "text/plain");
+            return;
+          }
+          res.set_chunked_content_provider(
+              "text/plain", [size, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                const std::string piece(std::min<std::size_t>(64 * 1024, size - sent), 'x');
+                sent += piece.size();
+                if (!sink.write(piece.data(), piece.size())) return false;
+                if (sent == size) sink.done();
+                return true;
+              });
+        });
+      }
+    }
     // One request per connection: a kept-alive connection would hold the server's stop() for seconds.
     server_.set_keep_alive_max_count(1);
     const int port = server_.bind_to_any_port("127.0.0.1");
@@ -251,6 +274,62 @@ TEST_F(WebRequestTest, FailuresCarryTheCodeOrZeroAndComeOnlyFromTick) {
     EXPECT_FALSE(events[0].success) << c.what;
     EXPECT_EQ(events[0].code, c.code) << c.what;
   }
+}
+
+TEST_F(WebRequestTest, AnswersPastTheSizeCapFailAsTooLarge) {
+  const std::size_t cap = WebRequestComponent::kMaxResponseBytes;
+  struct Case {
+    const char* path;
+    std::size_t size;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"/sized/", cap, true},
+      {"/sized/", cap + 1, false},
+      {"/chunked/", cap, true},
+      {"/chunked/", cap + 1, false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.path + std::to_string(c.size);
+    callbacks.clear();
+    events.clear();
+    web_.AddWebRequest(base_ + what, Recorded());
+    ASSERT_TRUE(RunUntilEvents(1)) << what;
+    ASSERT_EQ(callbacks.size(), 1u) << what;
+    EXPECT_EQ(callbacks[0].success, c.fits) << what << ": " << callbacks[0].error;
+    if (c.fits)
+      EXPECT_EQ(callbacks[0].body.size(), c.size) << what;
+    else
+      EXPECT_NE(callbacks[0].error.find("too large"), std::string::npos) << what << ": " << callbacks[0].error;
+  }
+}
+
+// The area look-up carries the player's address in its query; a token may sit in a user part.
+TEST_F(WebRequestTest, AFailedRequestIsLoggedWithoutQueryOrCredentials) {
+  eng::LogCapture capture;
+  const std::string port = std::to_string(ClosedPort());
+  web_.AddWebRequest("http://player:pa55word@127.0.0.1:" + port + "/json?ip=203.0.113.7#frag", Recorded());
+  ASSERT_TRUE(RunUntilEvents(1));
+  EXPECT_TRUE(capture.Has(eng::LogLevel::Warning, "to 'http://127.0.0.1:" + port + "/json' failed"));
+  for (const auto& line : capture.Lines()) {
+    EXPECT_EQ(line.text.find("203.0.113.7"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("pa55word"), std::string::npos) << line.text;
+  }
+
+  struct Case {
+    const char* url;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"https://host/path?a=1&b=2", "https://host/path"},
+      {"https://u:p@host:8080/p/q#x", "https://host:8080/p/q"},
+      {"http://host?ip=1", "http://host"},
+      {"http://host/a@b", "http://host/a@b"},  // an @ in the path is no user part
+      {"https://a@b@host/x", "https://host/x"},
+      {"host/no/scheme?q", "host/no/scheme"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WebRequestComponent::UrlForLog(c.url), c.logged) << c.url;
 }
 
 TEST_F(WebRequestTest, RemovedAndShutDownRequestsAnswerNothing) {

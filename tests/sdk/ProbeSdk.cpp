@@ -1,5 +1,7 @@
 #include "ProbeSdk.h"
 
+#include <stdexcept>
+
 #include "engine/ClassRegistry.h"
 
 namespace quorlo::testing {
@@ -9,6 +11,8 @@ namespace {
     "Quorlo.WXLYRSdk", [] { return std::unique_ptr<BaseSdk>(std::make_unique<ProbeSdk>()); });
 [[maybe_unused]] const bool g_nothing =
     eng::ClassRegistry<BaseSdk>::Register("Quorlo.LightSdk", [] { return std::unique_ptr<BaseSdk>(); });
+[[maybe_unused]] const bool g_throws = eng::ClassRegistry<BaseSdk>::Register(
+    "Quorlo.VivoLyrSdk", []() -> std::unique_ptr<BaseSdk> { throw std::runtime_error("no device"); });
 
 }  // namespace
 }  // namespace quorlo::testing

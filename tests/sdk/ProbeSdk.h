@@ -1,7 +1,7 @@
 #pragma once
 // Test adapters, registered under class names of the binding table that this build has no adapter
 // for: ProbeSdk records what reaches it and answers as told (channel WeChat_LYR); the channel
-// Android_Light names a class whose factory builds nothing, so the facade runs without an adapter.
+// Android_Light names a class whose factory builds nothing and Vivo_LYR one whose factory throws.
 
 #include <array>
 #include <optional>
@@ -14,6 +14,7 @@ namespace quorlo::testing {
 
 inline constexpr AppChannel kProbeChannel = AppChannel::WeChat_LYR;
 inline constexpr AppChannel kNoAdapterChannel = AppChannel::Android_Light;
+inline constexpr AppChannel kThrowingChannel = AppChannel::Vivo_LYR;
 
 class ProbeSdk final : public BaseSdk {
  public:
@@ -50,7 +51,11 @@ class ProbeSdk final : public BaseSdk {
       fail(clubError);
     }
   }
-  void ShowVideo(const std::string&, Action, Action) override { ++videos; }
+  void ShowVideo(const std::string&, Action success, Action fail) override {
+    ++videos;
+    videoSuccess = std::move(success);
+    videoFail = std::move(fail);
+  }
   void ShowInters(const std::string&, Action onClose) override { intersClose = std::move(onClose); }
   void ShowInterstitial(const std::string&, Action onShow, Action onClose) override {
     intersShow = std::move(onShow);
@@ -70,6 +75,7 @@ class ProbeSdk final : public BaseSdk {
   std::optional<std::optional<std::vector<GameClubDataByType>>> clubAnswer;
   std::string clubError = "club failed";
   Action intersShow, intersClose;
+  Action videoSuccess, videoFail;
 };
 
 }  // namespace quorlo::testing

@@ -114,3 +114,48 @@ TEST_F(CloudArchiveTest, TheFacadeRoutesToTheLocalStoreOnlyForChannelsWithoutAnA
 
 }  // namespace
 }  // namespace quorlo::testing
+
+namespace quorlo::testing {
+namespace {
+
+// The stored form is JSON: text that is not UTF-8 would come back altered, so it is refused whole.
+TEST_F(CloudArchiveTest, EntriesComeBackByteForByteOrAreRefused) {
+  struct Case {
+    const char* what;
+    std::string key;
+    std::string content;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"UTF-8 of every length", "save", "h\xC3\xA9 \xE5\xAD\x98\xE6\xA1\xA3 \xF0\x9F\x8E\xAE \"quoted\"\n", true},
+      {"an empty content", "empty", "", true},
+      {"bytes that are not UTF-8", "save", std::string("\x01\xFF\xFE\x80\xC0", 5), false},
+      {"a cut character", "save", "\xE5\xAD", false},
+      {"a key that is not UTF-8", "\xFF", "fine", false},
+  };
+  for (const Case& c : cases) {
+    prefs = MemoryPreferences{};
+    LocalHostCloudArchiveServer server;
+    server.StartServer(30);
+    std::vector<std::string> failures;
+    const bool stored = server.SetData(c.key, 5, c.content, [&](const std::string& e) { failures.push_back(e); });
+    EXPECT_EQ(stored, c.stored) << c.what;
+    EXPECT_EQ(failures.size(), c.stored ? 0u : 1u) << c.what;
+
+    LocalHostCloudArchiveServer restarted;
+    restarted.StartServer(30);
+    const auto entry = Read(restarted, c.key);
+    EXPECT_EQ(entry.Content, c.stored ? c.content : "") << c.what;
+    EXPECT_EQ(entry.Version, c.stored ? 5 : 0) << c.what;
+    EXPECT_EQ(Keys(restarted).size(), c.stored ? 1u : 0u) << c.what;
+  }
+
+  // Through the facade of a channel without an archive of its own.
+  UseChannel(AppChannel::Pell);
+  std::string error;
+  QuorloSdk::Instance().CloudArchive_SetData("k", 1, "\xFF", [&](const std::string& e) { error = e; });
+  EXPECT_EQ(error, "the content is not valid UTF-8");
+}
+
+}  // namespace
+}  // namespace quorlo::testing

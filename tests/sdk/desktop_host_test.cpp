@@ -162,6 +162,12 @@ TEST_F(DesktopHostTest, QueriesComeFromTheSettingsFile) {
   DesktopHost broken(dir_, dispatcher);
   EXPECT_TRUE(broken.getVideoFlag());
   EXPECT_TRUE(log.Has("[DesktopHost] the host settings are not a JSON object"));
+
+  std::ofstream(dir_ / DesktopHost::kSettingsFile)
+      << R"({"videoFlag": false, "pad": ")" << std::string(DesktopHost::kMaxSettingsBytes, ' ') << "\"}";
+  DesktopHost large(dir_, dispatcher);
+  EXPECT_TRUE(large.getVideoFlag());
+  EXPECT_TRUE(log.Has("[DesktopHost] the host settings file is too large"));
 }
 
 }  // namespace

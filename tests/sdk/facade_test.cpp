@@ -30,7 +30,8 @@ TEST_F(FacadeTest, TwoFirstAccessesCreateOneFacadeAndRunInitOnce) {
   EXPECT_NE(dynamic_cast<QuorloTestSdk*>(first->Sdk()), nullptr);
 }
 
-TEST_F(FacadeTest, UnboundChannelsAndAdaptersMissingFromTheBuildRunOnTheDemoAdapter) {
+// Without an adapter the preload would wait forever for InitSdk's answer.
+TEST_F(FacadeTest, UnboundChannelsAndAdaptersThatCanNotBeBuiltRunOnTheDemoAdapter) {
   struct Case {
     const char* what;
     AppChannel channel;
@@ -41,6 +42,8 @@ TEST_F(FacadeTest, UnboundChannelsAndAdaptersMissingFromTheBuildRunOnTheDemoAdap
       {"outside the enumeration", static_cast<AppChannel>(99), "未绑定SDK Class Channel:99 采用默认实现：DemoSdk",
        "_unknown_"},
       {"class not in this build", AppChannel::Google, "Quorlo.TarnGoogleSdk", "_g_"},
+      {"factory builds nothing", kNoAdapterChannel, "SDK Class Quorlo.LightSdk 无法创建", "_a2_"},
+      {"factory throws", kThrowingChannel, "SDK Class Quorlo.VivoLyrSdk 无法创建", "_v2_"},
   };
   for (const Case& c : cases) {
     ResetSdkStatics();
@@ -58,11 +61,11 @@ TEST_F(FacadeTest, UnboundChannelsAndAdaptersMissingFromTheBuildRunOnTheDemoAdap
   }
 }
 
-TEST_F(FacadeTest, WithoutAnAdapterEveryOperationAnswersItsDefault) {
+TEST_F(FacadeTest, OnTheDemoAdapterEveryOperationAnswersHarmlessly) {
   UseChannel(kNoAdapterChannel);
   device.uniqueId = "device-1234";
   QuorloSdk& sdk = QuorloSdk::Instance();
-  ASSERT_EQ(sdk.Sdk(), nullptr);
+  ASSERT_NE(dynamic_cast<DemoSdk*>(sdk.Sdk()), nullptr);
 
   std::string text = "unset";
   int runs = 0;
@@ -74,12 +77,12 @@ TEST_F(FacadeTest, WithoutAnAdapterEveryOperationAnswersItsDefault) {
       {"GetVideoFlag", [&] { return !sdk.GetVideoFlag(); }},
       {"HasVideo", [&] { return !sdk.HasVideo() && log.Has("[SDK调用成功] HasVideo 已过时 请改用 GetVideoFlag"); }},
       {"GetChannelName", [&] { return sdk.GetChannelName() == ChannelName::Unknown; }},
-      {"GetNetWorkCountryIso", [&] { return sdk.GetNetWorkCountryIso().empty(); }},
+      {"GetNetWorkCountryIso", [&] { return sdk.GetNetWorkCountryIso() == "unknown"; }},
       {"GetNetworkType", [&] { return sdk.GetNetworkType() == NetworkType::UnKnown; }},
       {"GetSDKUserID", [&] { return sdk.GetSDKUserID() == "device-1234"; }},
       {"GetDeviceUniqueID", [&] { return sdk.GetDeviceUniqueID() == "device-1234"; }},
       {"GetMiniGameScreenSize", [&] { return sdk.GetMiniGameScreenSize() == eng::Vector2(1080, 1920); }},
-      {"StopRecord", [&] { return sdk.StopRecord(); }},
+      {"StopRecord", [&] { return !sdk.StopRecord(); }},
       {"GetRecordDuration", [&] { return sdk.GetRecordDuration() == 0; }},
       {"OpenCustomerService",
        [&] {
@@ -115,14 +118,15 @@ TEST_F(FacadeTest, WithoutAnAdapterEveryOperationAnswersItsDefault) {
          sdk.CloudArchive_Initialize([&] { ++runs; }, nullptr);
          return runs == 1;
        }},
-      {"Login calls nothing back",
+      {"InitSdk and Login succeed, a video fails",
        [&] {
          runs = 0;
-         sdk.Login([&] { ++runs; }, [&] { ++runs; });
+         sdk.InitSdk([&] { ++runs; }, [&] { runs += 100; });
+         sdk.Login([&] { ++runs; }, [&] { runs += 100; });
          sdk.Track("e", {}, EventLevel::Level_0);
          sdk.ShowVideo(
-             "scene", [&] { ++runs; }, [&] { ++runs; });
-         return runs == 0;
+             "scene", [&] { runs += 100; }, [&] { runs += 10; });
+         return runs == 12;
        }},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.holds()) << c.what;
@@ -154,15 +158,46 @@ TEST_F(FacadeTest, RememberedInterstitialAndVideoCallbacks) {
   EXPECT_TRUE(ran.empty());
   sdk.OnExtraCallBack(static_cast<int>(CallBackCode::IntersOnClose), "");
   EXPECT_EQ(ran, (std::vector<std::string>{"close-b"}));
+}
 
-  ran.clear();
+// A video pays once: its first outcome, through the adapter or the facade, runs one callback.
+TEST_F(FacadeTest, AVideosSuccessAndFailureAreOneShot) {
+  UseChannel(kProbeChannel);
+  QuorloSdk& sdk = QuorloSdk::Instance();
+  auto* probe = dynamic_cast<ProbeSdk*>(sdk.Sdk());
+  ASSERT_NE(probe, nullptr);
+  std::vector<std::string> ran;
   int events = 0;
   QuorloSdk::OnVideoRewardSuccessEvent().Add([&] { ++events; });
-  sdk.ShowVideo(
-      "v", [&] { ran.push_back("reward"); }, [&] { ran.push_back("fail"); });
+  auto show = [&](const char* name) {
+    sdk.ShowVideo(
+        name, [&ran, name] { ran.push_back(std::string(name) + ":reward"); },
+        [&ran, name] { ran.push_back(std::string(name) + ":fail"); });
+  };
+
+  show("a");
   sdk.OnRewardVideoCallBack(true);
+  sdk.OnRewardVideoCallBack(true);
+  sdk.InvokeVideoSuccess();
   sdk.OnRewardVideoCallBack(false);
-  EXPECT_EQ(ran, (std::vector<std::string>{"reward", "fail"}));
+  sdk.InvokeVideoFail();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a:reward"}));
+  EXPECT_EQ(events, 1);
+
+  show("b");
+  sdk.InvokeVideoFail();
+  sdk.InvokeVideoSuccess();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a:reward", "b:fail"}));
+  EXPECT_EQ(events, 1);
+
+  // The adapter answering with the callbacks it was given counts as the outcome too.
+  show("c");
+  ASSERT_TRUE(probe->videoSuccess);
+  probe->videoSuccess();
+  probe->videoSuccess();
+  sdk.OnRewardVideoCallBack(true);
+  probe->videoFail();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a:reward", "b:fail", "c:reward"}));
   EXPECT_EQ(events, 1);
 }
 

@@ -277,6 +277,42 @@ TEST_F(PellBridgeTest, MalformedMessagesAreLoggedShortAndDropped) {
   EXPECT_EQ(events, (std::vector<std::string>{"video:close"}));
 }
 
+// Host texts carry account tokens and ids; the log shows only their length, unless SDK logging is
+// on, and then never the token- or id-like fields.
+TEST_F(PellBridgeTest, HostMessagesReachTheLogAsTypeAndLengthOnly) {
+  const std::string secretJson = R"({\"token\":\"tk-SECRET\",\"userId\":\"u-SECRET\",\"adType\":\"2\"})";
+  struct Case {
+    const char* what;
+    std::string message;
+    bool logMode;
+    std::vector<std::string> shown;  // parts a log line must hold
+  };
+  const Case cases[] = {
+      {"an ad status", R"({"type":14,"msg":")" + secretJson + R"("})", false, {"type:14", "(54 bytes)"}},
+      {"a third-party answer", R"({"type":15,"msg":"plain-SECRET"})", false, {"type:15", "(12 bytes)"}},
+      {"an archive", R"({"type":12,"msg":"archive-SECRET"})", false, {"存档(14 bytes)"}},
+      {"a login", R"({"type":2,"msg":"login-SECRET"})", true, {"type:2", "(12 bytes)"}},
+      {"a dropped message", R"({"type":"x","token":"tk-SECRET"})", false, {"dropped"}},
+      {"not JSON at all", R"({"type":1,"token":"tk-SECRET")", true, {"dropped", "(29 bytes)"}},
+      {"a dropped message while logging",
+       R"({"type":"x","token":"tk-SECRET","adType":3})",
+       true,
+       {R"("token":"***")", R"("adType":3)"}},
+      {"an ad status while logging",
+       R"({"type":14,"msg":")" + secretJson + R"("})",
+       true,
+       {R"("token":"***")", R"("userId":"***")", R"("adType":"2")"}},
+      {"plain text while logging", R"({"type":15,"msg":"third-party"})", true, {"third-party"}},
+  };
+  for (const Case& c : cases) {
+    log.lines.clear();
+    QuorloSdk::LOG_MODE = c.logMode;
+    host.Send(c.message);
+    EXPECT_FALSE(log.Mentions("SECRET")) << c.what;
+    for (const std::string& part : c.shown) EXPECT_TRUE(log.Has(part)) << c.what << ": " << part;
+  }
+}
+
 TEST_F(PellBridgeTest, AdStatusesMapToTheShowCallbacksOfTheirType) {
   Ready();
   Listen(QuorloADListener::BannerHandler(), "banner");
@@ -379,6 +415,41 @@ TEST_F(RewardVideoTest, AVideoThatNeverAnsweredDoesNotLeaveTheNextOneAtZero) {
   host.SendMessage(7, "1");
   EXPECT_EQ(device.timeScale, 1.5f);
   EXPECT_EQ(outcomes, (std::vector<std::string>{"reward"}));
+}
+
+TEST_F(RewardVideoTest, AHostThatNeverAnswersFailsTheVideoAfterATimeOutInRealTime) {
+  struct Case {
+    const char* what;
+    const char* lateCode;  // sent after the time-out; null: nothing
+    bool answeredInTime;
+  };
+  const Case cases[] = {
+      {"never answered", nullptr, false},
+      {"a reward after the time-out", "1", false},
+      {"a failure after the time-out", "0", false},
+      {"rewarded in time", nullptr, true},
+  };
+  const int framesToTimeOut = static_cast<int>(PellSDKManager::kVideoAnswerTimeoutSeconds * 10);
+  for (const Case& c : cases) {
+    outcomes.clear();
+    Ready();
+    device.timeScale = 0.75f;
+    Show();
+    Frames(framesToTimeOut - 1, 0, 0.1);  // game time stands still; real time runs
+    EXPECT_TRUE(outcomes.empty()) << c.what;
+    EXPECT_EQ(device.timeScale, 0) << c.what;
+    if (c.answeredInTime) host.SendMessage(7, "1");
+    Frames(2, 0, 0.1);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{c.answeredInTime ? "reward" : "fail"})) << c.what;
+    EXPECT_EQ(device.timeScale, 0.75f) << c.what;
+    if (c.lateCode) host.SendMessage(7, c.lateCode);
+    SendAd(AdParams::AD_TYPE_VIDEO, AdParams::AD_CLOSE);
+    Frames(framesToTimeOut, 0, 0.1);
+    EXPECT_EQ(outcomes.size(), 1u) << c.what;
+    EXPECT_EQ(device.timeScale, 0.75f) << c.what;
+    EXPECT_FALSE(manager->VideoHoldsTimeScale()) << c.what;
+    EXPECT_EQ(dispatcher.PendingCount(), 0u) << c.what;
+  }
 }
 
 TEST_F(RewardVideoTest, AVideoThatIsNotReadyFailsAndShowsTheToast) {

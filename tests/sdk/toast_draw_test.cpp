@@ -14,6 +14,7 @@
 #include "framework/EventComponent.h"
 #include "framework/SettingComponent.h"
 #include "framework/WebRequestComponent.h"
+#include "sdk/DemoSdk.h"
 #include "sdk/FrameworkBackends.h"
 
 namespace quorlo::testing {
@@ -87,7 +88,7 @@ class ToastDrawTest : public ::testing::Test {
 
 TEST_F(ToastDrawTest, TheFallbackToastDrawsCentredAndGoesAfterItsDurationInRealTime) {
   QuorloSdk& sdk = QuorloSdk::Instance();
-  ASSERT_EQ(sdk.Sdk(), nullptr);
+  ASSERT_NE(dynamic_cast<DemoSdk*>(sdk.Sdk()), nullptr);
   EXPECT_EQ(Platform::Device().ScreenWidth(), kWidth) << "the layout follows the window";
   EXPECT_EQ(Platform::Device().ScreenHeight(), kHeight);
   engine_.SetTimeScale(0);  // a paused game still shows and ends its toast

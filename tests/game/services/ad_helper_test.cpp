@@ -65,7 +65,14 @@ TEST_F(AdHelperTest, ReadyVideoGetsThePlacementAndBothCallbacks) {
   EXPECT_EQ(success + fail, 0) << "the SDK decides later";
   ASSERT_TRUE(probe.videoSuccess && probe.videoFail);
   probe.videoSuccess();
+  probe.videoFail();  // a video has one outcome: the later one runs nothing
+  EXPECT_EQ(success, 1);
+  EXPECT_EQ(fail, 0);
+
+  AdHelper::ShowVideoAd(
+      Constant::Sdk::SceneAdSlot, [&] { ++success; }, [&] { ++fail; });
   probe.videoFail();
+  probe.videoSuccess();
   EXPECT_EQ(success, 1);
   EXPECT_EQ(fail, 1);
 }
