@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "framework/ConfigComponent.h"
+#include "game/data/ConfigHelper.h"
 
 namespace ashgrave::ConfigFileReader {
 namespace {
@@ -12,7 +13,12 @@ constexpr std::size_t kColumnCount = 4;
 constexpr std::size_t kNameColumn = 1;
 constexpr std::size_t kValueColumn = 3;
 
+void Refuse(std::string_view problem) {
+  eng::log::Warning("Can not parse config string with exception '{0}'.", problem);
+}
+
 bool ParseLines(fw::ConfigComponent& config, std::string_view text) {
+  int added = 0;
   for (std::string_view line : SplitLines(text)) {
     if (line.front() == '#') continue;
     const std::vector<std::string_view> cells = SplitCells(line);
@@ -26,6 +32,17 @@ bool ParseLines(fw::ConfigComponent& config, std::string_view text) {
       eng::log::Warning("Can not add config with config name '{0}' which may be invalid or duplicate.", name);
       return false;
     }
+    // A value its getter could not read would quietly play as 0.
+    if (auto problem = ConfigHelper::CheckValue(name, cells[kValueColumn])) {
+      Refuse(eng::Format("Config '{0}': {1}.", name, *problem));
+      return false;
+    }
+    ++added;
+  }
+  // A file without a single value is a lost or truncated file, never an empty configuration.
+  if (added == 0) {
+    Refuse("The config file holds no values.");
+    return false;
   }
   return true;
 }
@@ -39,7 +56,7 @@ bool Parse(fw::ConfigComponent& config, std::string_view text) {
   try {
     return ParseLines(config, text);
   } catch (const std::exception& e) {
-    eng::log::Warning("Can not parse config string with exception '{0}'.", e.what());
+    Refuse(e.what());
     return false;
   }
 }

@@ -15,8 +15,9 @@ namespace ashgrave::ConfigFileReader {
 // Makes Parse the component's parser, so that its ReadData understands the file.
 void Install(fw::ConfigComponent& config);
 
-// Adds every value of `text`. False, with a warning, at the first line that has other than four cells
-// or repeats a key; values added before it stay in the table.
+// Adds every value of `text`. False, with a warning, at the first line that has other than four cells,
+// repeats a key or holds a value its getter can not read (ConfigHelper::CheckValue), and for a text
+// without any value; values added before it stay in the table.
 bool Parse(fw::ConfigComponent& config, std::string_view text);
 
 // The lines of a text file: split at CR, LF or CR LF, empty lines left out, nothing trimmed.
