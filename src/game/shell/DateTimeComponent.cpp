@@ -81,6 +81,8 @@ void DateTimeComponent::Fetch() {
     return;
   }
 
+  // Said once per try, so a run can be checked for traffic it should not send.
+  eng::log::Info("Asking '{0}' for the network time.", url);
   fw::WebRequestOptions options;
   options.Method = fw::WebRequestMethod::Head;
   // Our own time-out decides; the transfer's limit only keeps a dead connection from lingering.
