@@ -17,7 +17,9 @@ void Refuse(std::string_view problem) {
   eng::log::Warning("Can not parse config string with exception '{0}'.", problem);
 }
 
-bool ParseLines(fw::ConfigComponent& config, std::string_view text) {
+using AddValue = std::function<bool(std::string_view name, std::string_view value)>;
+
+bool ParseLines(std::string_view text, const AddValue& add) {
   int added = 0;
   for (std::string_view line : SplitLines(text)) {
     if (line.front() == '#') continue;
@@ -28,7 +30,7 @@ bool ParseLines(fw::ConfigComponent& config, std::string_view text) {
     }
     const std::string_view name = cells[kNameColumn];
     // An empty name is refused here so that the table does not log a second message for it.
-    if (name.empty() || !config.AddConfig(name, cells[kValueColumn])) {
+    if (name.empty() || !add(name, cells[kValueColumn])) {
       eng::log::Warning("Can not add config with config name '{0}' which may be invalid or duplicate.", name);
       return false;
     }
@@ -49,12 +51,19 @@ bool ParseLines(fw::ConfigComponent& config, std::string_view text) {
 
 }  // namespace
 
-void Install(fw::ConfigComponent& config) { config.SetParser(&Parse); }
+void Install(fw::ConfigComponent& config) {
+  config.SetParser(static_cast<bool (*)(fw::ConfigComponent&, std::string_view)>(&Parse));
+}
 
 bool Parse(fw::ConfigComponent& config, std::string_view text) {
+  return Parse(text,
+               [&config](std::string_view name, std::string_view value) { return config.AddConfig(name, value); });
+}
+
+bool Parse(std::string_view text, const AddValue& add) {
   // Only the standard library can throw in here (out of memory); the load fails instead of the frame.
   try {
-    return ParseLines(config, text);
+    return ParseLines(text, add);
   } catch (const std::exception& e) {
     Refuse(e.what());
     return false;

@@ -3,6 +3,7 @@
 // comment, value), "#" comment lines, empty lines skipped. The config table stores each value in its
 // text, bool, int and float forms.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,10 @@ class ConfigComponent;
 }
 
 namespace ashgrave::ConfigFileReader {
+
+// The values of `text` handed to `add` (name, value text) in file order, with the same checks; `add`
+// answers false for a name it refuses (a repeat). Needs no config table or engine.
+bool Parse(std::string_view text, const std::function<bool(std::string_view name, std::string_view value)>& add);
 
 // Makes Parse the component's parser, so that its ReadData understands the file.
 void Install(fw::ConfigComponent& config);

@@ -282,22 +282,26 @@ void RemoteConfigHelper::Init() {
 }
 
 void RemoteConfigHelper::OnRemoteConfig(const std::string& text) {
-  const std::string_view trimmed = eng::num::Trim(text);
-  bool received = false;
+  TrackHelper::trackRemoteConfig(ParseText(text));
+  TrackHelper::trackPerformance();
+}
+
+bool RemoteConfigHelper::ParseText(const std::string& text) {
   if (text.size() > kMaxAnswerBytes) {
     eng::log::Warning("The remote configuration of {0} bytes is more than {1}; the local values stay.", text.size(),
                       kMaxAnswerBytes);
-  } else if (!trimmed.empty() && trimmed != "{}") {
-    if (std::optional<RemoteConfig> config = RemoteConfig::FromJson(text)) {
-      s_state.remoteConfig = std::move(config);
-      Parse(*s_state.remoteConfig);
-      received = true;
-    } else {
-      eng::log::Warning("The remote configuration is not a JSON object; the local values stay.");
-    }
+    return false;
   }
-  TrackHelper::trackRemoteConfig(received);
-  TrackHelper::trackPerformance();
+  const std::string_view trimmed = eng::num::Trim(text);
+  if (trimmed.empty() || trimmed == "{}") return false;
+  std::optional<RemoteConfig> config = RemoteConfig::FromJson(text);
+  if (!config) {
+    eng::log::Warning("The remote configuration is not a JSON object; the local values stay.");
+    return false;
+  }
+  s_state.remoteConfig = std::move(config);
+  Parse(*s_state.remoteConfig);
+  return true;
 }
 
 void RemoteConfigHelper::Parse(const RemoteConfig& config) {
