@@ -303,10 +303,12 @@ int main(int argc, char** argv) {
   ashgrave::GameEntry::Start(engine, framework, scene);
   // The debugger overlay (F1) draws over windowed runs only.
   if (window && !window->offscreen()) framework.Debugger().AttachWindow(*window, renderer);
-  // Where the network time comes from is the player's setting; without one the device clock is used.
+  // Where the network time comes from is the player's setting. By default the "Date" of a large public
+  // site, so the day-based limits do not run on a clock the player can move; an empty setting switches
+  // the network time off and the device clock is used.
   ashgrave::DateTimeComponent& dateTime = *ashgrave::GameEntry::DateTime();
   dateTime.inlandBaseUrl = framework.Setting().GetString("NetworkTime.ServerInfoUrl", "");
-  dateTime.publicSiteUrl = framework.Setting().GetString("NetworkTime.PublicSiteUrl", "");
+  dateTime.publicSiteUrl = framework.Setting().GetString("NetworkTime.PublicSiteUrl", "https://www.wikipedia.org/");
   dateTime.inland = !dateTime.inlandBaseUrl.empty() || dateTime.publicSiteUrl.empty();
   framework.Procedure().Initialize(ashgrave::MakeProcedures(), ashgrave::EntranceProcedure());
 

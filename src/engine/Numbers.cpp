@@ -33,6 +33,10 @@ std::optional<T> ParseWith(std::string_view s) {
     r = std::from_chars(s.data(), end, value);
   }
   if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+  // "nan" and "inf" are not numbers any content means: they would poison every sum they reach.
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return std::nullopt;
+  }
   return value;
 }
 

@@ -23,7 +23,8 @@ double RoundHalfEven(double v);
 std::string ToString(float v);
 std::string ToString(double v);
 
-// Whole-text parsing: surrounding blanks and a leading '+' are allowed, anything else that is left fails.
+// Whole-text parsing: surrounding blanks and a leading '+' are allowed, anything else that is left fails,
+// and so does a value out of the type's range. Floats are finite: "nan", "inf" and "infinity" fail.
 std::optional<int> ParseInt(std::string_view s);
 std::optional<std::int64_t> ParseInt64(std::string_view s);
 std::optional<float> ParseFloat(std::string_view s);

@@ -14,7 +14,11 @@ void ConfigComponent::ReadData(const std::string& assetName, int priority, void*
       Fail(path, eng::Format("Can not parse config '{0}': no config parser is set.", path), data);
       return;
     }
-    if (!asset || !parser_(*this, asset->Text())) {
+    if (!asset || !IsTextAsset(*asset)) {
+      Fail(path, eng::Format("Config asset '{0}' is invalid.", path), data);
+      return;
+    }
+    if (!parser_(*this, asset->Text())) {
       Fail(path, eng::Format("Can not parse config '{0}'.", path), data);
       return;
     }

@@ -42,10 +42,14 @@ class DataTableBase {
   // False when the row does not parse or its Id is taken.
   virtual bool AddDataRow(std::string_view text) = 0;
   virtual bool AddDataRow(std::span<const std::uint8_t> bytes) = 0;
+  // Why the latest AddDataRow refused a row that did parse (its Id was taken); empty otherwise.
+  const std::string& LastAddError() const { return lastAddError_; }
 
  protected:
   DataTableBase(std::string rowTypeName, std::string name)
       : rowTypeName_(std::move(rowTypeName)), name_(std::move(name)) {}
+
+  std::string lastAddError_;
 
  private:
   std::string rowTypeName_;
@@ -86,11 +90,13 @@ class DataTable final : public DataTableBase {
  private:
   template <class Input>
   bool Add(Input input) {
+    lastAddError_.clear();
     auto row = std::make_unique<T>();
     if (!row->ParseDataRow(input)) return false;
     const int id = row->Id();
     if (rows_.contains(id)) {
-      eng::log::Error("Data table '{0}' already has data row '{1}'.", FullName(), id);
+      lastAddError_ = eng::Format("Already exist '{0}' in data table '{1}'.", id, FullName());
+      eng::log::Error("{0}", lastAddError_);
       return false;
     }
     rows_.emplace(id, std::move(row));

@@ -38,8 +38,7 @@ void DataTableComponent::ReadData(const DataTableBase& table, const std::string&
                           const std::string& path, const AssetPtr& asset, float seconds, void* data) {
     AddRows(key, fullName, path, asset, seconds, data);
   };
-  callbacks.failure = [this](const std::string& path, LoadResourceStatus,
-                                                          const std::string& error, void* data) {
+  callbacks.failure = [this](const std::string& path, LoadResourceStatus, const std::string& error, void* data) {
     Fail(path, error, data);
   };
   loader_.LoadAsset(assetName, priority, std::move(callbacks), userData);
@@ -57,25 +56,39 @@ void DataTableComponent::AddRows(const Key& key, const std::string& fullName, co
     Fail(assetName, eng::Format("Can not read data table '{0}': no row splitter is set.", fullName), userData);
     return;
   }
-  if (!asset) {
-    Fail(assetName, eng::Format("Can not read data table '{0}': asset '{1}' is empty.", fullName, assetName), userData);
+  // A file of no bytes is a lost or truncated table, never a table that happens to be empty.
+  if (!asset || !IsTextAsset(*asset) || asset->Bytes().empty()) {
+    Fail(assetName, eng::Format("Data table asset '{0}' is invalid.", assetName), userData);
     return;
   }
   int row = 0;
   int failedRow = 0;
+  std::string addError;
   const bool split = splitter_(*asset, [&](RowInput input) {
     ++row;
     const bool added = std::visit([&](auto rowData) { return table->AddDataRow(rowData); }, input);
-    if (!added && failedRow == 0) failedRow = row;
+    if (!added && failedRow == 0) {
+      failedRow = row;
+      addError = table->LastAddError();
+    }
     return added;
   });
   if (failedRow > 0) {
-    Fail(assetName, eng::Format("Can not add row {0} of '{1}' to data table '{2}'.", failedRow, assetName, fullName),
+    Fail(assetName,
+         !addError.empty()
+             ? addError
+             : eng::Format("Can not add row {0} of '{1}' to data table '{2}'.", failedRow, assetName, fullName),
          userData);
     return;
   }
   if (!split) {
     Fail(assetName, eng::Format("Can not split '{0}' into rows of data table '{1}'.", assetName, fullName), userData);
+    return;
+  }
+  // Only comments: nothing the game could look a row up in.
+  if (row == 0) {
+    Fail(assetName, eng::Format("Data table asset '{0}' holds no rows of data table '{1}'.", assetName, fullName),
+         userData);
     return;
   }
   auto args = ReferencePool::Acquire<LoadDataTableSuccessEventArgs>();

@@ -58,7 +58,16 @@ bool LocalizationComponent::ParseData(std::string_view text) {
 void LocalizationComponent::ReadData(const std::string& assetName, int priority, void* userData) {
   LoadAssetCallbacks callbacks;
   callbacks.success = [this](const std::string& path, const AssetPtr& asset, float seconds, void* data) {
-    if (!asset || !ParseData(asset->Text())) {
+    if (!asset || !IsTextAsset(*asset)) {
+      Fail(path, eng::Format("Dictionary asset '{0}' is invalid.", path), data);
+      return;
+    }
+    // The dictionary has a text form only; a binary file would be read as garbled entries.
+    if (path.ends_with(".bytes")) {
+      Fail(path, "Bytes File is not supported.", data);
+      return;
+    }
+    if (!ParseData(asset->Text())) {
       Fail(path, eng::Format("Can not parse dictionary '{0}'.", path), data);
       return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <system_error>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/Format.h"
@@ -73,6 +74,8 @@ AssetPtr DecodeTemplate(const std::string& path, std::vector<std::uint8_t>&& byt
 }
 
 }  // namespace
+
+bool IsTextAsset(const Asset& asset) { return typeid(asset) == typeid(Asset) && asset.Json() == nullptr; }
 
 ResourceComponent::ResourceComponent() {
   RegisterDecoder(".prefab", DecodeTemplate);

@@ -32,6 +32,10 @@ struct LoadAssetCallbacks {
   std::function<void(const std::string&, LoadResourceStatus, const std::string&, void*)> failure;
 };
 
+// Whether the asset holds a file as it is (tables, configuration, dictionaries), and not a decoded kind:
+// a sprite, a sound or a parsed template.
+bool IsTextAsset(const Asset& asset);
+
 // Its owner registers it in FramePhase::Services with ServiceOrder::Resource.
 class ResourceComponent final : public eng::FrameService, public AssetLoader {
  public:

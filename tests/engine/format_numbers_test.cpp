@@ -82,5 +82,20 @@ TEST(Numbers, Parsing) {
     EXPECT_EQ(num::ParseFloat(num::ToString(f)), f) << num::ToString(f);
 }
 
+// Texts that from_chars would turn into a value no content can mean: not finite, or out of the type's range.
+TEST(Numbers, ParsingRefusesNonFiniteAndOutOfRange) {
+  for (const char* text :
+       {"NaN", "nan", "-nan", "inf", "+inf", "-inf", "Infinity", "-INFINITY", "1e39", "-1e39", "nan(123)"}) {
+    EXPECT_EQ(num::ParseFloat(text), std::nullopt) << text;
+  }
+  for (const char* text : {"NaN", "inf", "-Infinity", "1e309", "-1e309"})
+    EXPECT_EQ(num::ParseDouble(text), std::nullopt) << text;
+  for (const char* text : {"2147483648", "-2147483649", "1e3", "0x10"})
+    EXPECT_EQ(num::ParseInt(text), std::nullopt) << text;
+  EXPECT_EQ(num::ParseInt64("9223372036854775808"), std::nullopt);
+  EXPECT_EQ(num::ParseFloat("3.4e38"), 3.4e38f);
+  EXPECT_EQ(num::ParseInt("-2147483648"), std::numeric_limits<int>::min());
+}
+
 }  // namespace
 }  // namespace eng

@@ -34,6 +34,10 @@ class FakeLoader final : public AssetLoader {
     auto asset = std::make_shared<Asset>(load.path, std::vector<std::uint8_t>(text.begin(), text.end()));
     load.callbacks.success(load.path, asset, seconds, load.userData);
   }
+  void SucceedWith(std::size_t i, const AssetPtr& asset) {
+    Load& load = loads.at(i);
+    load.callbacks.success(load.path, asset, 0.5f, load.userData);
+  }
   void Fail(std::size_t i, const std::string& message) {
     Load& load = loads.at(i);
     load.callbacks.failure(load.path, LoadResourceStatus::NotExist, message, load.userData);
@@ -160,6 +164,8 @@ TEST_F(ConfigTest, ReadFailuresFireFailureWithTheReason) {
       {"no parser", false, std::nullopt, "A=1", "no config parser"},
       {"parser refuses", true, std::nullopt, "not a config line", "Can not parse config 'c.txt'"},
       {"loader fails", true, "file is missing", "", "file is missing"},
+      {"a template", true, std::nullopt, "A=1", "Config asset 'c.txt' is invalid."},
+      {"no asset", true, std::nullopt, "A=1", "Config asset 'c.txt' is invalid."},
   };
   for (const Case& c : cases) {
     ConfigComponent fresh{events, loader};
@@ -169,10 +175,18 @@ TEST_F(ConfigTest, ReadFailuresFireFailureWithTheReason) {
     successes.clear();
 
     fresh.ReadData("c.txt", 0, &token);
-    if (c.loaderError)
+    const std::string_view what = c.what;
+    if (c.loaderError) {
       loader.Fail(0, *c.loaderError);
-    else
+    } else if (what == "a template") {
+      auto asset = std::make_shared<Asset>("c.txt", std::vector<std::uint8_t>(c.text.begin(), c.text.end()));
+      asset->SetJson(std::make_shared<nlohmann::json>(nlohmann::json::object()));
+      loader.SucceedWith(0, asset);
+    } else if (what == "no asset") {
+      loader.SucceedWith(0, nullptr);
+    } else {
       loader.Succeed(0, c.text);
+    }
     events.Dispatch();
 
     ASSERT_EQ(failures.size(), 1u) << c.what;

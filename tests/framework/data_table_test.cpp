@@ -91,10 +91,28 @@ TEST(DataTable, RefusesUnparsableRowsAndDuplicateIds) {
   ASSERT_TRUE(table.AddDataRow(std::string_view("1\tsword")));
   LogCapture log;
   EXPECT_FALSE(table.AddDataRow(std::string_view("1\tclone")));
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Data table 'DRItem.Shop' already has data row '1'."));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Already exist '1' in data table 'DRItem.Shop'."));
   EXPECT_FALSE(table.AddDataRow(std::string_view("no tab")));
   EXPECT_EQ(table.Count(), 1);
   EXPECT_EQ(table.GetDataRow(1)->Name(), "sword");
+}
+
+// An asset of a decoded kind (sprite, sound): not a file as it is.
+class DecodedAsset final : public Asset {
+ public:
+  using Asset::Asset;
+};
+
+std::vector<std::uint8_t> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+AssetPtr TemplateAsset(const std::string& path, std::string_view text) {
+  auto asset = std::make_shared<Asset>(path, BytesOf(text));
+  asset->SetJson(std::make_shared<nlohmann::json>(nlohmann::json::object()));
+  return asset;
+}
+
+AssetPtr DecodedOf(const std::string& path, std::string_view text) {
+  return std::make_shared<DecodedAsset>(path, BytesOf(text));
 }
 
 // Keeps every load and answers it when the test says so, as the resource service would on a later frame.
@@ -112,6 +130,10 @@ class FakeLoader final : public AssetLoader {
   void Succeed(std::size_t i, std::string_view text) {
     Load& load = loads.at(i);
     auto asset = std::make_shared<Asset>(load.path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    load.callbacks.success(load.path, asset, 0.5f, load.userData);
+  }
+  void SucceedWith(std::size_t i, const AssetPtr& asset) {
+    Load& load = loads.at(i);
     load.callbacks.success(load.path, asset, 0.5f, load.userData);
   }
   void Fail(std::size_t i, const std::string& message) {
@@ -215,6 +237,7 @@ TEST_F(DataTableComponentTest, ReadFeedsEveryRowAndFiresSuccess) {
 }
 
 TEST_F(DataTableComponentTest, ReadFailuresNameTheTableAndTheRow) {
+  enum class Kind { Text, Template, Decoded };
   struct Case {
     const char* what;
     bool withSplitter;
@@ -222,14 +245,19 @@ TEST_F(DataTableComponentTest, ReadFailuresNameTheTableAndTheRow) {
     bool destroyFirst;
     std::string text;
     std::string messagePart;
+    Kind kind = Kind::Text;
   };
   const Case cases[] = {
       {"no splitter", false, std::nullopt, false, "1\ta", "no row splitter"},
       {"bad row", true, std::nullopt, false, "1\ta\nbroken\n3\tc", "row 2 of 'i.txt' to data table 'DRItem.Shop'"},
-      {"duplicate id", true, std::nullopt, false, "1\ta\n1\tb", "row 2 of 'i.txt' to data table 'DRItem.Shop'"},
+      {"duplicate id", true, std::nullopt, false, "1\ta\n1\tb", "Already exist '1' in data table 'DRItem.Shop'."},
       {"broken layout", true, std::nullopt, false, "1\ta\n!", "Can not split 'i.txt'"},
       {"loader fails", true, "file is missing", false, "", "file is missing"},
       {"table destroyed", true, std::nullopt, true, "1\ta", "data table 'DRItem.Shop' no longer exists"},
+      {"no bytes", true, std::nullopt, false, "", "Data table asset 'i.txt' is invalid."},
+      {"only comments", true, std::nullopt, false, "# id\tname\n# none", "holds no rows"},
+      {"a template", true, std::nullopt, false, "1\ta", "Data table asset 'i.txt' is invalid.", Kind::Template},
+      {"a decoded kind", true, std::nullopt, false, "1\ta", "Data table asset 'i.txt' is invalid.", Kind::Decoded},
   };
   for (const Case& c : cases) {
     tables.SetRowSplitter(c.withSplitter ? DataTableComponent::RowSplitter(SplitLines) : nullptr);
@@ -243,8 +271,10 @@ TEST_F(DataTableComponentTest, ReadFailuresNameTheTableAndTheRow) {
     if (c.destroyFirst) tables.DestroyDataTable("DRItem", "Shop");
     if (c.loaderError)
       loader.Fail(0, *c.loaderError);
-    else
+    else if (c.kind == Kind::Text)
       loader.Succeed(0, c.text);
+    else
+      loader.SucceedWith(0, c.kind == Kind::Template ? TemplateAsset("i.txt", c.text) : DecodedOf("i.txt", c.text));
     events.Dispatch();
 
     ASSERT_EQ(answers.size(), 1u) << c.what;

@@ -34,6 +34,10 @@ class FakeLoader final : public AssetLoader {
     auto asset = std::make_shared<Asset>(load.path, std::vector<std::uint8_t>(text.begin(), text.end()));
     load.callbacks.success(load.path, asset, 0.5f, load.userData);
   }
+  void SucceedWith(std::size_t i, const AssetPtr& asset) {
+    Load& load = loads.at(i);
+    load.callbacks.success(load.path, asset, 0.5f, load.userData);
+  }
   void Fail(std::size_t i, const std::string& message) {
     Load& load = loads.at(i);
     load.callbacks.failure(load.path, LoadResourceStatus::NotExist, message, load.userData);
@@ -209,6 +213,29 @@ TEST_F(LocalizationTest, ReadDataFiresSuccessOrFailureWithAssetAndUserData) {
   EXPECT_FALSE(answers[2].success);
   EXPECT_EQ(answers[2].asset, "gone.txt");
   EXPECT_NE(answers[2].message.find("file is missing"), std::string::npos);
+}
+
+// Files the dictionary parser must never see: a binary file and the decoded kinds.
+TEST_F(LocalizationTest, ABinaryOrDecodedAssetIsRefusedBeforeParsing) {
+  std::vector<std::string> messages;
+  events.Subscribe<LoadDictionaryFailureEventArgs>(
+      [&](const void*, const LoadDictionaryFailureEventArgs& e) { messages.push_back(e.ErrorMessage); });
+  int parsed = 0;
+  dictionary.SetParser([&](LocalizationComponent&, std::string_view) { return ++parsed > 0; });
+
+  dictionary.ReadData("Localization.bytes");
+  dictionary.ReadData("t.json");
+  dictionary.ReadData("null.txt");
+  loader.Succeed(0, "Hello=Hi");
+  auto decoded = std::make_shared<Asset>("t.json", std::vector<std::uint8_t>{'{', '}'});
+  decoded->SetJson(std::make_shared<nlohmann::json>(nlohmann::json::object()));
+  loader.SucceedWith(1, decoded);
+  loader.SucceedWith(2, nullptr);
+  events.Dispatch();
+
+  EXPECT_EQ(parsed, 0);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Bytes File is not supported.", "Dictionary asset 't.json' is invalid.",
+                                                "Dictionary asset 'null.txt' is invalid."}));
 }
 
 }  // namespace

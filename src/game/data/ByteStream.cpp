@@ -1,6 +1,7 @@
 #include "game/data/ByteStream.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Format.h"
@@ -51,6 +52,8 @@ bool ByteReader::ReadSingle(float& out) {
   int bits = 0;
   if (!ReadInt32(bits)) return false;
   out = std::bit_cast<float>(bits);
+  // No column means NaN or an infinity; such bits are a damaged or forged file.
+  if (!std::isfinite(out)) return Fail("A float is NaN or an infinity.");
   return true;
 }
 

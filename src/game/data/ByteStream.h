@@ -27,7 +27,7 @@ class ByteReader {
   // The value's 32 bits in groups of 7, lowest first; at most five bytes.
   bool Read7BitEncodedInt(int& out);
   bool ReadInt32(int& out);           // 4 bytes, little-endian
-  bool ReadSingle(float& out);        // IEEE 754 single, little-endian
+  bool ReadSingle(float& out);        // IEEE 754 single, little-endian; NaN and infinities fail
   bool ReadBoolean(bool& out);        // any byte but 0 is true
   bool ReadString(std::string& out);  // 7-bit byte length, then UTF-8
   // A 7-bit element count, refused when `minBytesEach` bytes per element would not fit in what is

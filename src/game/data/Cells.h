@@ -2,10 +2,14 @@
 // How each kind of column is read from a text cell, read from bytes and written to bytes. The row
 // codec picks the kind from the member's type, so a column's type is all a row has to state.
 //
-// Text rules that differ by kind: integers and floats that do not parse read 0 and booleans false,
+// Text rules that differ by kind: integers and floats that do not parse read 0 and booleans false
+// (but a float spelled NaN, infinite or out of range fails the row),
 // while enumerations, vectors, lists and maps fail the row. An absent list or map cell reads as an
 // empty one, since the users read every list column as a list.
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +39,26 @@ struct CellCodec<int> {
   static void Write(ByteWriter& writer, int v) { writer.Write7BitEncodedInt(v); }
 };
 
+// Text that spells a number the float can not hold: "nan", "inf", "1e39". Unlike other text it is not a
+// lenient 0: it is a number someone meant, and no column can use it.
+inline bool IsNonFiniteNumber(std::string_view cell) {
+  cell = eng::num::Trim(cell);
+  if (!cell.empty() && (cell.front() == '+' || cell.front() == '-')) cell.remove_prefix(1);
+  double value = 0;
+  const char* end = cell.data() + cell.size();
+  const auto r = std::from_chars(cell.data(), end, value, std::chars_format::general);
+  if (r.ptr != end || cell.empty()) return false;
+  return r.ec == std::errc::result_out_of_range || !std::isfinite(value) ||
+         std::fabs(value) > std::numeric_limits<float>::max();
+}
+
 template <>
 struct CellCodec<float> {
-  static bool Parse(std::string_view cell, float& out, std::string&) {
+  static bool Parse(std::string_view cell, float& out, std::string& error) {
+    if (IsNonFiniteNumber(cell)) {
+      error = "Float '" + std::string(cell) + "' is NaN, an infinity or out of range.";
+      return false;
+    }
     out = eng::num::ParseFloat(cell).value_or(0.0f);
     return true;
   }

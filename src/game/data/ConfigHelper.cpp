@@ -118,7 +118,81 @@ int EntryOrZero(const std::vector<int>& list, std::int64_t position) {
   return list[static_cast<std::size_t>(position)];
 }
 
+enum class Form { Int, Float, IntList, PercentList, SlotUnlock };
+
+std::optional<Form> FormOf(std::string_view key) {
+  static const std::map<std::string_view, Form> kForms = {
+      {Key::EnergyMax, Form::Int},
+      {Key::RecoverTimePerEnergy, Form::Int},
+      {Key::CostEnergyByEnterLevel, Form::Int},
+      {Key::ItemBaseLevelMax, Form::Int},
+      {Key::ItemBaseUpgradeFactor, Form::Float},
+      {Key::EquippedSlotNumberMax, Form::Int},
+      {Key::EquippedSlotUnlockDic, Form::SlotUnlock},
+      {Key::CoinBagMap, Form::IntList},
+      {Key::EquipWeaponProbability, Form::Float},
+      {Key::GenerateAbilitiesProbability, Form::PercentList},
+      {Key::DefaultScatteringAngle, Form::Float},
+      {Key::MergeLevelMax, Form::Int},
+      {Key::GetCoinNumber, Form::Int},
+      {Key::DefaultRotateSpeed, Form::Float},
+      {Key::SlotForNumberProbability, Form::PercentList},
+      {Key::ComebackCoinNumber, Form::Int},
+      {Key::StrikeCount, Form::Int},
+      {Key::PurchaseEnergyCount, Form::IntList},
+      {Key::AdRefreshShopCount, Form::Int},
+      {Key::WatchAdGemCount, Form::Int},
+      {Key::WatchAdMoneyCount, Form::Int},
+      {Key::AdGemRewardQuantity, Form::Int},
+      {Key::AdMoneyRewardQuantity, Form::Int},
+      {Key::MenuUnlockMap, Form::IntList},
+      {Key::HpSlotProbabilityUp, Form::Float},
+      {Key::ComebackAdProbabilityUp, Form::Float},
+      {Key::FreeNormalChestIntervalTime, Form::Int},
+  };
+  auto it = kForms.find(key);
+  if (it == kForms.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
 }  // namespace
+
+std::optional<std::string> ConfigHelper::CheckValue(std::string_view key, std::string_view value) {
+  const std::optional<Form> form = FormOf(key);
+  if (!form) return std::nullopt;
+  switch (*form) {
+    case Form::Int:
+      if (!eng::num::ParseInt(value)) return "value " + Quoted(value) + " is not an integer";
+      return std::nullopt;
+    case Form::Float:
+      if (!eng::num::ParseFloat(value)) return "value " + Quoted(value) + " is not a finite number";
+      return std::nullopt;
+    case Form::IntList:
+    case Form::PercentList:
+      for (std::string_view part : Split(value, '|')) {
+        const bool reads =
+            *form == Form::IntList ? eng::num::ParseInt(part).has_value() : eng::num::ParseFloat(part).has_value();
+        if (!reads) return "element " + Quoted(part) + " of " + Quoted(value) + " is not a number";
+      }
+      return std::nullopt;
+    case Form::SlotUnlock: {
+      // No entries at all is no locked slot.
+      if (value.empty()) return std::nullopt;
+      std::map<int, int> slots;
+      for (std::string_view entry : Split(value, ',')) {
+        const std::vector<std::string_view> parts = Split(entry, '|');
+        const std::optional<int> slot = parts.size() == 2 ? eng::num::ParseInt(parts[0]) : std::nullopt;
+        const std::optional<int> level = parts.size() == 2 ? eng::num::ParseInt(parts[1]) : std::nullopt;
+        if (!slot || !level) return "entry " + Quoted(entry) + " is not a slot index, '|' and a level";
+        if (!slots.emplace(*slot, *level).second) return "entry " + Quoted(entry) + " repeats its slot index";
+      }
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
 
 int ConfigHelper::getEnergyMax() { return Int(Key::EnergyMax); }
 int ConfigHelper::getRecoverTimePerEnergy() { return Int(Key::RecoverTimePerEnergy); }

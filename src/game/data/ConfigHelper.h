@@ -4,6 +4,9 @@
 // chance and of the two chance lists prefer a remote override whenever one has arrived.
 
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -66,6 +69,10 @@ class ConfigHelper {
   // stage when the level has a remote curve, else the row's `Diffculty` of that stage (in percent)
   // grown with the round. Without any stage (an empty list) the multipliers are neutral, (1, 1).
   static eng::Vector2 getLevelDifficultyRange(const DRLevel& level, int round);
+
+  // What is wrong with `value` for the key, read the way its getter reads it; none when it is fine or the
+  // key is not one of ours. The file check uses it: a value that would read as a silent 0 is refused.
+  static std::optional<std::string> CheckValue(std::string_view key, std::string_view value);
 
   // Forgets the parsed lists (a new run, tests).
   static void ResetCache();

@@ -1,6 +1,7 @@
 #include "game/data/DataTableReader.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/Log.h"
@@ -32,6 +33,17 @@ bool SplitDataTableAsset(const fw::Asset& asset, const std::function<bool(fw::Da
     }
   }
   return true;
+}
+
+bool ReadDataTableFile(fw::DataTableBase& table, const std::string& assetName, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return false;
+  const fw::Asset asset(assetName, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  int rows = 0;
+  const bool split = SplitDataTableAsset(asset, [&](fw::DataTableComponent::RowInput row) {
+    ++rows;
+    return std::visit([&](auto input) { return table.AddDataRow(input); }, row);
+  });
+  return split && rows > 0;
 }
 
 void RegisterDataRowTypes(fw::DataTableComponent& dataTables) {

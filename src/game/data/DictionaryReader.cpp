@@ -11,14 +11,16 @@
 namespace ashgrave::DictionaryReader {
 namespace {
 
-bool ParseLines(fw::LocalizationComponent& localization, std::string_view text) {
+using AddEntry = std::function<bool(std::string_view key, std::string_view value)>;
+
+bool ParseLines(std::string_view text, fw::Language current, const AddEntry& add) {
   // Same line rules as the config file.
   const std::vector<std::string_view> lines = ConfigFileReader::SplitLines(text);
-  const std::string_view language = fw::LanguageName(localization.GetLanguage());
+  const std::string_view language = fw::LanguageName(current);
 
   // No language chosen yet matches no column, even one that happens to carry its placeholder name.
   std::size_t column = 0;
-  if (!lines.empty() && localization.GetLanguage() != fw::Language::Unspecified) {
+  if (!lines.empty() && current != fw::Language::Unspecified) {
     const std::vector<std::string_view> header = ConfigFileReader::SplitCells(lines.front());
     for (std::size_t i = 1; i < header.size(); ++i) {
       if (header[i] == language) {
@@ -44,7 +46,7 @@ bool ParseLines(fw::LocalizationComponent& localization, std::string_view text) 
       eng::log::Warning("Can not parse localization txt with exception '{0}'.", problem);
       return false;
     }
-    if (!localization.AddRawString(cells[0], cells[column])) {
+    if (!add(cells[0], cells[column])) {
       eng::log::Warning("Can not parse data row string '{0}'.", line);
       return false;
     }
@@ -54,12 +56,20 @@ bool ParseLines(fw::LocalizationComponent& localization, std::string_view text) 
 
 }  // namespace
 
-void Install(fw::LocalizationComponent& localization) { localization.SetParser(&Parse); }
+void Install(fw::LocalizationComponent& localization) {
+  localization.SetParser(static_cast<bool (*)(fw::LocalizationComponent&, std::string_view)>(&Parse));
+}
 
 bool Parse(fw::LocalizationComponent& localization, std::string_view text) {
+  return Parse(text, localization.GetLanguage(), [&localization](std::string_view key, std::string_view value) {
+    return localization.AddRawString(key, value);
+  });
+}
+
+bool Parse(std::string_view text, fw::Language language, const AddEntry& add) {
   // Only the standard library can throw in here (out of memory); the load fails instead of the frame.
   try {
-    return ParseLines(localization, text);
+    return ParseLines(text, language, add);
   } catch (const std::exception& e) {
     eng::log::Warning("Can not parse localization txt with exception '{0}'.", e.what());
     return false;

@@ -3,13 +3,20 @@
 // languages (cell 0 heads the keys), then one entry per line, the key in cell 0 and the text of each
 // language in that language's column. Tab-separated, no comments, no escapes, nothing trimmed.
 
+#include <functional>
 #include <string_view>
 
 namespace fw {
 class LocalizationComponent;
-}
+enum class Language;
+}  // namespace fw
 
 namespace ashgrave::DictionaryReader {
+
+// The entries of `language`'s column handed to `add` (key, text) in file order, with the same checks;
+// `add` answers false for a key it refuses (a repeat). Needs no localisation table or engine.
+bool Parse(std::string_view text, fw::Language language,
+           const std::function<bool(std::string_view key, std::string_view value)>& add);
 
 // Makes Parse the component's parser, for its ReadData and ParseData.
 void Install(fw::LocalizationComponent& localization);

@@ -83,6 +83,9 @@ class RemoteConfigHelper {
   // Fills the state from the record, field by field. An empty field leaves its state as it was; an
   // entry with missing parts or numbers that do not read is left out with a warning.
   static void Parse(const RemoteConfig& config);
+  // The received text as the answer's callback reads it: too large, empty, "{}" or not a JSON object
+  // changes nothing and answers false; otherwise it is kept and parsed. Needs no engine or SDK.
+  static bool ParseText(const std::string& text);
 
   // Look-ups by id: absent when there is no override for it.
   static std::optional<float> getEquipmentAttack(int equipmentId);

@@ -81,6 +81,8 @@ void DateTimeComponent::Fetch() {
     return;
   }
 
+  // Said once per try, so a run can be checked for traffic it should not send.
+  eng::log::Info("Asking '{0}' for the network time.", url);
   fw::WebRequestOptions options;
   options.Method = fw::WebRequestMethod::Head;
   // Our own time-out decides; the transfer's limit only keeps a dead connection from lingering.
@@ -112,11 +114,18 @@ void DateTimeComponent::Tick(const eng::Time&) {
     const std::shared_ptr<Pending> answer = std::move(_request);
     if (answer->success) {
       // A server that answers without a readable date has not told the time: a failed try.
-      if (auto utc = answer->hasDate ? DateTimeUtility::ParseHttpDate(answer->date) : std::nullopt) {
+      const auto utc = answer->hasDate ? DateTimeUtility::ParseHttpDate(answer->date) : std::nullopt;
+      const std::int64_t stamp = utc ? DateTimeUtility::ToTimeStamp(*utc) : 0;
+      if (utc && stamp >= earliestNetTimeStamp && stamp <= latestNetTimeStamp) {
         Store(*utc, DateTimeGetTypes::Net);
         return;
       }
-      answer->error = answer->hasDate ? "unreadable Date header '" + answer->date + "'" : "no Date header";
+      if (utc)
+        answer->error = "Date header '" + answer->date + "' is outside the plausible years " +
+                        std::to_string(DateTimeUtility::ToUtcDateTime(earliestNetTimeStamp).Year()) + " to " +
+                        std::to_string(DateTimeUtility::ToUtcDateTime(latestNetTimeStamp).Year());
+      else
+        answer->error = answer->hasDate ? "unreadable Date header '" + answer->date + "'" : "no Date header";
     }
     if (!answer->unasked) eng::log::Error("获取网络时间失败,正在尝试重新获取...,错误信息：{0}", answer->error);
     FireStatus(DateTimeStatus::GetNetTimeError);

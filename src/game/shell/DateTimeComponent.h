@@ -54,6 +54,13 @@ class DateTimeComponent final : public eng::FrameService {
   std::string inlandBaseUrl;
   std::string publicSiteUrl;
 
+  // 2026-12-01 00:00:00 UTC: this build cannot run before it.
+  static constexpr std::int64_t BuildTimeStamp = 1796083200;
+  // A "Date" outside these Unix seconds is a server clock gone wrong (reset to year 1, or far ahead),
+  // not the time: the try counts as failed, so the device clock follows as after any failed tries.
+  std::int64_t earliestNetTimeStamp = BuildTimeStamp;
+  std::int64_t latestNetTimeStamp = BuildTimeStamp + 10 * 366 * DateTime::SecondsPerDay;
+
   // The services are used, not owned; a missing web or event service counts every try as failed and
   // announces nothing.
   DateTimeComponent(eng::Engine& engine, fw::WebRequestComponent* webRequest, fw::EventComponent* events);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,23 @@ TEST(ByteReaderTest, ScalarsAreLittleEndianAndAFailureSticks) {
   std::uint8_t last = 0;
   EXPECT_FALSE(reader.ReadByte(last));  // the byte is there, but the reader has failed
   EXPECT_EQ(reader.Error(), "Unable to read beyond the end of the row.");
+}
+
+TEST(ByteReaderTest, NaNAndInfinityBitsFail) {
+  // NaN, +infinity, -infinity, a signalling NaN; then the largest finite float, which reads.
+  const Bytes cases[] = {
+      {0x00, 0x00, 0xC0, 0x7F}, {0x00, 0x00, 0x80, 0x7F}, {0x00, 0x00, 0x80, 0xFF}, {0x01, 0x00, 0x80, 0x7F}};
+  for (const Bytes& bytes : cases) {
+    ByteReader reader(bytes);
+    float f = 0;
+    EXPECT_FALSE(reader.ReadSingle(f));
+    EXPECT_EQ(reader.Error(), "A float is NaN or an infinity.");
+  }
+  const Bytes largest = {0xFF, 0xFF, 0x7F, 0x7F};
+  ByteReader reader(largest);
+  float f = 0;
+  EXPECT_TRUE(reader.ReadSingle(f));
+  EXPECT_EQ(f, std::numeric_limits<float>::max());
 }
 
 TEST(ByteReaderTest, StringLengthIsCheckedAgainstTheBytesLeft) {

@@ -49,19 +49,19 @@ constexpr std::string_view kSampleConfig =
     "\tGenerateAbilitiesProbability\t\t60|30|10\n"
     "\tDefaultScatteringAngle\t\t15.5\n"
     "\tMergeLevelMax\t\t7\n"
-    "\tGetCoinNumber\tnot an integer\t2.5\n"
+    "\tGetCoinNumber\t\t2\n"
     "\tDefaultRotateSpeed\t\t2.5\n"
     "\tSlotForNumberProbability\t\t50|35|15\n"
     "\tComebackCoinNumber\t\t200\n"
     "\tStrikeCount\t\t3\n"
-    "\tPurchaseEnergyCount\t\t1|x|3\n"
+    "\tPurchaseEnergyCount\t\t1|2|3\n"
     "\tAdRefreshShopCount\t\t4\n"
     "\tWatchAdGemCount\t\t8\n"
     "\tWatchAdMoneyCount\t\t9\n"
     "\tAdGemRewardQuantity\t\t50\n"
     "\tAdMoneyRewardQuantity\t\t1000\n"
     "\tMenuUnlockMap\t\t0|0|2|5\n"
-    "\tHpSlotProbabilityUp\t\tabc\n"
+    "\tHpSlotProbabilityUp\t\t21\n"
     "\tComebackAdProbabilityUp\t\t12\n"
     "\tFreeNormalChestIntervalTime\t\t14400\n";
 
@@ -86,6 +86,10 @@ class ConfigHelperTest : public ::testing::Test {
     ConfigHelper::ResetCache();
     RemoteConfigHelper::CurrentState().Reset();
     ASSERT_TRUE(ConfigFileReader::Parse(Config(), kSampleConfig));
+    // The file check refuses these; added straight to the table they show that the getters stay lenient.
+    SetValue("GetCoinNumber", "2.5");
+    SetValue("PurchaseEnergyCount", "1|x|3");
+    SetValue("HpSlotProbabilityUp", "abc");
   }
   void TearDown() override {
     ConfigHelper::ResetCache();
@@ -534,10 +538,67 @@ TEST_F(ConfigFileReaderTest, CommentsLineEndsAndUntrimmedCells) {
   EXPECT_EQ(Config().GetInt("D"), 0);
 }
 
-TEST_F(ConfigFileReaderTest, AnEmptyFileIsAnEmptyTable) {
-  for (std::string_view text : {"", "\n\r\n\r", "# only a comment"}) {
-    EXPECT_TRUE(ConfigFileReader::Parse(Config(), text));
-    EXPECT_EQ(Config().Count(), 0);
+TEST_F(ConfigFileReaderTest, AFileWithoutAnyValueFails) {
+  for (std::string_view text : {"", "\n\r\n\r", "# only a comment", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(std::string(text));
+    LogCapture log;
+    EXPECT_FALSE(ConfigFileReader::Parse(Config(), text));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Warning, "Can not parse config string with exception 'The config file holds no values.'."));
+  }
+}
+
+// Values that would read as a silent 0 through their getter stop the load; other keys hold any text.
+TEST_F(ConfigFileReaderTest, AValueItsGetterCanNotReadStopsTheParse) {
+  struct Case {
+    std::string_view key;
+    std::string_view value;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"EnergyMax", "30", true},
+      {"EnergyMax", " 30 ", true},
+      {"EnergyMax", "abc", false},
+      {"EnergyMax", "", false},
+      {"EnergyMax", "2.5", false},
+      {"EnergyMax", "99999999999", false},
+      {"EnergyMax", "NaN", false},
+      {"ItemBaseUpgradeFactor", "1.1", true},
+      {"ItemBaseUpgradeFactor", "-0.5", true},
+      {"ItemBaseUpgradeFactor", "NaN", false},
+      {"ItemBaseUpgradeFactor", "inf", false},
+      {"ItemBaseUpgradeFactor", "-Infinity", false},
+      {"ItemBaseUpgradeFactor", "1e39", false},
+      {"ItemBaseUpgradeFactor", "1,1", false},
+      {"CoinBagMap", "5|10|20", true},
+      {"CoinBagMap", "5||20", false},
+      {"CoinBagMap", "", false},
+      {"CoinBagMap", "5|1.5", false},
+      {"GenerateAbilitiesProbability", "60|30|10", true},
+      {"GenerateAbilitiesProbability", "60|nan|10", false},
+      {"EquippedSlotUnlockDic", "4|2,5|4", true},
+      {"EquippedSlotUnlockDic", "", true},  // no locked slot
+      {"EquippedSlotUnlockDic", "4|2,4|5", false},
+      {"EquippedSlotUnlockDic", "4|2,", false},
+      {"EquippedSlotUnlockDic", "4", false},
+      {"EquippedSlotUnlockDic", "x|y", false},
+      {"SomeTextKey", "not a number", true},
+      {"SomeTextKey", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = '" + std::string(c.value) + "'");
+    Config().RemoveConfig(c.key);
+    Config().RemoveConfig("After");
+    LogCapture log;
+    const std::string text = "\t" + std::string(c.key) + "\t\t" + std::string(c.value) + "\n\tAfter\t\t1\n";
+    EXPECT_EQ(ConfigFileReader::Parse(Config(), text), c.loads);
+    EXPECT_EQ(Config().HasConfig("After"), c.loads);
+    if (!c.loads) {
+      EXPECT_EQ(
+          log.Count(LogLevel::Warning, "Can not parse config string with exception 'Config '" + std::string(c.key)), 1);
+    } else {
+      EXPECT_TRUE(log.Lines().empty());
+    }
   }
 }
 

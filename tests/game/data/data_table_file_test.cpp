@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/DataTable.h"
+#include "game/data/DRMusic.h"
 #include "game/data/DataTableFile.h"
+#include "game/data/DataTableReader.h"
 
 namespace ashgrave {
 namespace {
@@ -80,6 +83,36 @@ TEST(BinaryRowsTest, LengthPastTheEndOrBadLengthFails) {
   std::string error;
   SplitBinaryRows(Bytes{0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, rows, error);
   EXPECT_NE(error.find("7 bit encoded int is invalid."), std::string::npos) << error;
+}
+
+// The whole-file reader behind the service: empty or rowless files fail in either form.
+TEST(ReadDataTableFileTest, AFileLoadsOnlyWithRowsThatAllAdd) {
+  const auto text = [](std::string_view t) { return Bytes(t.begin(), t.end()); };
+  // Id 1 "menu", then Id 2 "war": length, Id, name length, name.
+  const Bytes twoRows = {6, 1, 4, 'm', 'e', 'n', 'u', 5, 2, 3, 'w', 'a', 'r'};
+  struct Case {
+    const char* what;
+    std::string asset;
+    Bytes bytes;
+    bool loads;
+    int rows;
+  };
+  const Case cases[] = {
+      {"binary", "Music.bytes", twoRows, true, 2},
+      {"no bytes", "Music.bytes", {}, false, 0},
+      {"a zero-length row", "Music.bytes", {0}, false, 0},
+      {"a row past the end", "Music.bytes", {9, 1, 4, 'm'}, false, 0},
+      {"a repeated Id", "Music.bytes", {6, 1, 4, 'm', 'e', 'n', 'u', 6, 1, 4, 'm', 'e', 'n', 'u'}, false, 1},
+      {"text", "Music.txt", text("#\tId\n\t1\tc\tmenu\n\t2\tc\twar\n"), true, 2},
+      {"text of comments only", "Music.txt", text("#\tId\n# none\n"), false, 0},
+      {"text of blank lines only", "Music.txt", text("\r\n\n"), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fw::DataTable<DRMusic> table("DRMusic", "");
+    EXPECT_EQ(ReadDataTableFile(table, c.asset, c.bytes), c.loads);
+    EXPECT_EQ(table.Count(), c.rows);
+  }
 }
 
 }  // namespace

@@ -165,8 +165,9 @@ const EntryCase kFloatEntryCases[] = {
     {"x|5,1002|30", std::nullopt, 30.0f, true},
     {"1001|1|2,1002|30", std::nullopt, 30.0f, true},  // more parts than the grammar has
     {"1001|inf,1002|nan", std::nullopt, std::nullopt, true},
-    {"1001|4,1001|9", 4.0f, std::nullopt, true},  // a repeated id keeps its first value
-    {"1001|-2.5", -2.5f, std::nullopt, false},
+    {"1001|4,1001|9", 4.0f, std::nullopt, true},       // a repeated id keeps its first value
+    {"1001|-2.5,1002|30", std::nullopt, 30.0f, true},  // no stat or chance is below 0
+    {"1001|0,1002|1e39", 0.0f, std::nullopt, true},
 };
 
 TEST_F(RemoteConfigTest, FloatEntryFieldsParseGoodEntriesAndSkipBadOnes) {
@@ -208,6 +209,7 @@ TEST_F(RemoteConfigTest, HitPointFieldsTakeIntegersOnly) {
       {"1001|5.5,1002|80", std::nullopt, 80},
       {"1001|abc,1002", std::nullopt, std::nullopt},
       {"1001|99999999999", std::nullopt, std::nullopt},  // beyond the integer range
+      {"1001|-5,1002|80", std::nullopt, 80},
   };
   for (const Field& f : fields) {
     for (const Case& c : cases) {
@@ -219,6 +221,51 @@ TEST_F(RemoteConfigTest, HitPointFieldsTakeIntegersOnly) {
     }
     EXPECT_FALSE(RemoteConfigHelper::getEquipmentAttack(1001)) << "hit points are not attack";
   }
+}
+
+TEST_F(RemoteConfigTest, AMonsterNeedsHitPointsAndArmourMayHaveNone) {
+  RemoteConfigHelper::Parse(With(&RemoteConfig::rc_is_monsterhealth, "1|0,2|1"));
+  RemoteConfigHelper::Parse(With(&RemoteConfig::rc_is_armorhealth, "1|0"));
+  EXPECT_FALSE(RemoteConfigHelper::getMonsterHp(1));
+  EXPECT_EQ(RemoteConfigHelper::getMonsterHp(2), 1);
+  EXPECT_EQ(RemoteConfigHelper::getEquipmentHp(1), 0);
+}
+
+// A hostile answer costs one warning per field and bounded work, whatever it holds.
+TEST_F(RemoteConfigTest, BadEntriesOfAFieldAreToldInOneWarning) {
+  struct Case {
+    std::string name;
+    std::string RemoteConfig::*field;
+    std::string text;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"commas", &RemoteConfig::rc_is_weapon, "1001|5" + std::string(60000, ','),
+       "rc_is_weapon: 60000 entries are skipped; the first, '': it needs 2 parts"},
+      {"groups", &RemoteConfig::rc_is_level, "1,1|2" + std::string(5000, '#'), "rc_is_level: 5000 entries are skipped"},
+      {"ranges", &RemoteConfig::rc_is_baodi, "10001,2|5#10002,-1|5#10003,x", "rc_is_baodi: 2 entries are skipped"},
+      {"one bad entry", &RemoteConfig::rc_is_monsteratk, "1001|5,1002|-1",
+       "rc_is_monsteratk: entry '1002|-1' is skipped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state().Reset();
+    eng::LogCapture log;
+    RemoteConfigHelper::Parse(With(c.field, c.text));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Has(eng::LogLevel::Warning, c.warning)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  }
+  EXPECT_EQ(RemoteConfigHelper::getMonsterAttack(1001), 5.0f) << "the good entries stay";
+}
+
+TEST_F(RemoteConfigTest, AFieldOrAnAnswerFarLargerThanAnyTuningIsLeftOutWhole) {
+  state().equipmentAttack = std::map<int, float>{{1001, 1.0f}};
+  eng::LogCapture log;
+  // A megabyte of commas in one field: skipped before it is split.
+  RemoteConfigHelper::Parse(With(&RemoteConfig::rc_is_weapon, "1001|5" + std::string(1 << 20, ',')));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Warning, "rc_is_weapon: the field is skipped"));
+  EXPECT_EQ(RemoteConfigHelper::getEquipmentAttack(1001), 1.0f) << "the state stays as it was";
 }
 
 TEST_F(RemoteConfigTest, EquipmentStatEntriesNeedIdTypeAndValue) {
@@ -280,6 +327,14 @@ TEST_F(RemoteConfigTest, SingleValueAndListFields) {
        [] { EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 0); }},
       {"interval not a number", With(&RemoteConfig::rc_is_interstimes, "3.5"),
        [] { EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 2); }},
+      {"interval below 0", With(&RemoteConfig::rc_is_interstimes, "-1"),
+       [] { EXPECT_EQ(RemoteConfigHelper::getMenuIntersAdInterval(), 2); }},
+      {"weapon chance below 0", With(&RemoteConfig::rc_config_equip, "-0.1"),
+       [] { EXPECT_FALSE(RemoteConfigHelper::getEquipWeaponProbability()); }},
+      {"weapon chance not finite", With(&RemoteConfig::rc_config_equip, "NaN"),
+       [] { EXPECT_FALSE(RemoteConfigHelper::getEquipWeaponProbability()); }},
+      {"ability chances below 0", With(&RemoteConfig::rc_config_ability, "70|-30"),
+       [] { EXPECT_FALSE(RemoteConfigHelper::getGenerateAbilitiesProbability()); }},
       {"weapon chance", With(&RemoteConfig::rc_config_equip, "0.35"),
        [] { EXPECT_EQ(RemoteConfigHelper::getEquipWeaponProbability(), 0.35f); }},
       {"weapon chance not a number", With(&RemoteConfig::rc_config_equip, "abc"),
@@ -347,8 +402,12 @@ TEST_F(RemoteAnswerTest, InitAsksOnceAndTheAnswerFillsTheState) {
 }
 
 TEST_F(RemoteAnswerTest, AnswersWithoutContentLeaveTheLocalValues) {
-  for (const std::string text : {"", "  \n", "{}", " {} ", "not json", "[1,2]", "\"text\"", "{\"rc_is_weapon\":"}) {
-    SCOPED_TRACE("'" + text + "'");
+  // The last: a valid object of more than a megabyte.
+  const std::string huge = "{\"rc_is_weapon\":\"1001|5\",\"pad\":\"" + std::string(1 << 20, 'x') + "\"}";
+  for (const std::string& text :
+       {std::string(""), std::string("  \n"), std::string("{}"), std::string(" {} "), std::string("not json"),
+        std::string("[1,2]"), std::string("\"text\""), std::string("{\"rc_is_weapon\":"), huge}) {
+    SCOPED_TRACE("'" + text.substr(0, 40) + "'");
     state().Reset();
     bench.Probe().userProperties.clear();
     RemoteConfigHelper::OnRemoteConfig(text);

@@ -146,6 +146,27 @@ TEST(TextScalarTest, BadNumbersReadZeroAndBadBooleansFalse) {
   EXPECT_TRUE(list.empty());  // an absent list reads as an empty one
 }
 
+// A float someone wrote as NaN, an infinity or beyond the float range is not a lenient 0: the row fails,
+// in the scalar cells as in vectors and lists.
+TEST(TextScalarTest, NonFiniteFloatsFailTheRow) {
+  for (std::string_view bad : {"NaN", "nan", " -nan ", "inf", "+Infinity", "-INF", "1e39", "-3.5e38", "1e400"}) {
+    SCOPED_TRACE(std::string(bad));
+    std::string error;
+    float f = 7;
+    EXPECT_FALSE(CellCodec<float>::Parse(bad, f, error));
+    EXPECT_NE(error.find("is NaN, an infinity or out of range"), std::string::npos) << error;
+    eng::Vector2 v2;
+    EXPECT_FALSE(P::ParseVector2("1," + std::string(bad), v2, error));
+    std::optional<std::vector<float>> floats;
+    EXPECT_FALSE(P::ParseSingleArray("1," + std::string(bad), floats, error));
+  }
+  std::string error;
+  float f = 7;
+  for (std::string_view fine : {"3.4e38", "-1e-50", "1e", "infinite", "n"}) {
+    EXPECT_TRUE(CellCodec<float>::Parse(fine, f, error)) << fine;
+  }
+}
+
 TEST(EnumTest, ParsesByNameIgnoringCaseOrByValue) {
   struct Case {
     std::string_view cell;

@@ -59,9 +59,11 @@ class DateTimeComponentTest : public ::testing::Test {
                     }
                   }
                   switch (reply) {
-                    case Reply::Good:
-                      res.set_header("Date", kGoodDate);
+                    case Reply::Good: {
+                      std::lock_guard lock(mutex_);
+                      res.set_header("Date", goodDate_);
                       break;
+                    }
                     case Reply::BadDate:
                       res.set_header("Date", "1994-11-15T08:12:31Z");
                       break;
@@ -93,6 +95,9 @@ class DateTimeComponentTest : public ::testing::Test {
     events_.Subscribe<DateTimeEventArgs>(
         [this](const void*, const DateTimeEventArgs& e) { statuses_.push_back(e.Status); });
     dateTime_.inlandBaseUrl = base_;
+    // This server's clock reads 1994, long before any build of ours: allow it for the tests of the rules
+    // that do not care about the year.
+    dateTime_.earliestNetTimeStamp = 0;
   }
 
   void TearDown() override {
@@ -143,6 +148,7 @@ class DateTimeComponentTest : public ::testing::Test {
   bool release_ = false;
   std::deque<Reply> script_;
   std::vector<std::string> methods_;
+  std::string goodDate_ = kGoodDate;
 
   eng::ManualClock clock_{0};
   eng::Engine engine_{&clock_};
@@ -267,6 +273,47 @@ TEST_F(DateTimeComponentTest, WithoutAnAddressNoRequestIsMadeAndTheDeviceClockFo
     EXPECT_TRUE(Methods().empty());
     EXPECT_EQ(log.Count(eng::LogLevel::Error, ""), 0);
     EXPECT_EQ(log.Count(eng::LogLevel::Warning, "Network time cannot be requested"), 1);
+  }
+}
+
+// A server clock reset to year 1 or set far ahead has not told the time: with the shipped bounds such a
+// "Date" fails the try like an unreadable one, and the device clock follows.
+TEST_F(DateTimeComponentTest, ADateBeforeTheBuildOrFarAheadIsNoNetworkTime) {
+  struct Case {
+    const char* date;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Mon, 01 Jan 0001 00:00:00 GMT", false}, {"Fri, 31 Dec 9999 23:59:59 GMT", false}, {kGoodDate, false},  // 1994
+      {"Mon, 30 Nov 2026 23:59:59 GMT", false},                                           // a second before the build
+      {"Sun, 27 Dec 2026 17:00:00 GMT", true},  {"Tue, 01 Dec 2026 00:00:00 GMT", true},  // the build's own second
+      {"Sat, 01 Dec 2040 00:00:00 GMT", false},                                           // years after the build
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    {
+      std::lock_guard lock(mutex_);
+      goodDate_ = c.date;
+    }
+    DateTimeComponent dateTime(engine_, &web_, nullptr);
+    dateTime.inlandBaseUrl = base_;
+    clock_.SetUtcMs(kDeviceStamp * 1000);
+    engine_.AddService(eng::FramePhase::Services, fw::ServiceOrder::WebRequest + 10, &dateTime);
+    eng::LogCapture log;
+    dateTime.InitNetDateTime();
+    const bool got = RunUntil([&] { return dateTime.GotTime(); }, 0.0f);
+    engine_.RemoveService(&dateTime);
+    ASSERT_TRUE(got);
+    if (c.accepted) {
+      EXPECT_EQ(dateTime.DateTimeGotType(), DateTimeGetTypes::Net);
+      EXPECT_EQ(dateTime.FetchTimes(), 1);
+      EXPECT_EQ(DateTimeUtility::ParseHttpDate(c.date), dateTime.UtcDateTime());
+    } else {
+      EXPECT_EQ(dateTime.DateTimeGotType(), DateTimeGetTypes::Local);
+      EXPECT_EQ(dateTime.FetchTimes(), 3);
+      EXPECT_EQ(dateTime.UtcTimeStamp(), kDeviceStamp);
+      EXPECT_EQ(log.Count(eng::LogLevel::Error, "is outside the plausible years 2026 to 2036"), 3);
+    }
   }
 }
 

@@ -58,8 +58,8 @@ class ProcedureFlowTest : public ::testing::Test {
  protected:
   ProcedureFlowTest() {
     fs::create_directories(dir_ / "Assets/GameMain/DataFiles");
-    // Empty tables load as tables without rows.
-    for (std::string_view table : ProcedurePreload::_dataTableNames) Write(std::string(table) + ".bytes", "");
+    // The shipped tables: an empty file would be a failed load.
+    for (std::string_view table : ProcedurePreload::_dataTableNames) CopyShippedTable(table);
     // The shipped configuration: the save records read it when they are first made.
     fs::copy_file(ShippedDataFiles() / "DefaultConfig.txt", dir_ / "Assets/GameMain/DataFiles/DefaultConfig.txt");
     Write("Localization.txt", "Key\tChineseSimplified\tEnglish\nCommon.Continue\t继续\tContinue\n");
@@ -90,6 +90,11 @@ class ProcedureFlowTest : public ::testing::Test {
 
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / "Assets/GameMain/DataFiles" / name, std::ios::binary) << text;
+  }
+  void CopyShippedTable(std::string_view table) {
+    const std::string name = std::string(table) + ".bytes";
+    fs::copy_file(ShippedDataFiles() / name, dir_ / "Assets/GameMain/DataFiles" / name,
+                  fs::copy_options::overwrite_existing);
   }
 
   // Boots the procedures at `entrance`.
@@ -263,7 +268,7 @@ TEST_F(ProcedureFlowTest, AFailedLoadIsLoggedAndRetriedOnRequest) {
   // The loading screen says so, and the next touch tries again.
   ASSERT_TRUE(UIExtension::HasLoadingForm());
   EXPECT_NE(UIExtension::GetLoadingForm()->Text().find("Preload.LoadFailed"), std::string::npos);
-  Write("Monster.bytes", "");
+  CopyShippedTable("Monster");
   Frames(10);
   EXPECT_TRUE(IsCurrent<ProcedurePreload>()) << "nothing is retried without the player";
   input_.PushMouseButton(10, 10, true);
