@@ -258,21 +258,33 @@ TEST_F(PersistentDataTest, ATextReadAgainAtLaterStartsIsKeptOnce) {
   EXPECT_FALSE(Settings().HasSetting(std::string(kCurrencyKey) + ".corrupt.1"));
 }
 
-TEST_F(PersistentDataTest, ARecordReadsFromItsTextAlone) {
+// No fixture: a record reads from its text with no engine, settings store or clock running.
+TEST(PersistentDataTextTest, ARecordReadsFromItsTextAlone) {
+  using Read = PersistentData::TextRead;
   struct Case {
     const char* text;
-    PersistentData::TextRead read;
+    Read read;
     int gold;
   };
-  for (const Case& c : {Case{R"({"GoldCoin":4})", PersistentData::TextRead::Whole, 4},
-                        Case{R"({"GoldCoin":4,"Diamond":"x"})", PersistentData::TextRead::Partial, 4},
-                        Case{R"([{"GoldCoin":4}])", PersistentData::TextRead::NotAnObject, 0},
-                        Case{"", PersistentData::TextRead::NotAnObject, 0}}) {
+  for (const Case& c :
+       {Case{R"({"GoldCoin":4})", Read::Whole, 4}, Case{R"({"GoldCoin":4,"Diamond":"x"})", Read::Partial, 4},
+        Case{R"([{"GoldCoin":4}])", Read::NotAnObject, 0}, Case{"", Read::NotAnObject, 0},
+        Case{R"({"GoldCoin":4,"ItemFragments":{"1":[[[[1]]]]}})", Read::Partial, 4}}) {
     SCOPED_TRACE(c.text);
     CurrencyData currency;
     EXPECT_EQ(currency.ReadText(c.text), c.read);
     EXPECT_EQ(currency.GoldCoin, c.gold);
   }
+  // Deep nesting where the record has no member is only skipped over.
+  const std::string deep =
+      R"({"HasBattle":true,"Unknown":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+  LevelRecordData level;
+  EXPECT_EQ(level.ReadText(deep), Read::Whole);
+  EXPECT_TRUE(level.HasBattle);
+  GameProgressData progress;
+  EXPECT_EQ(progress.ReadText(R"({"CurrentLevelIndex":7,"ProductInfos":[{"Product":{"Quantity":"x"}}]})"),
+            Read::Partial);
+  EXPECT_EQ(progress.CurrentLevelIndex, 7);
 }
 
 // Members that do not read keep their defaults; the text is kept as a copy before it is lost.
