@@ -144,7 +144,8 @@ bool MoveAside(const fs::path& file, std::string_view why) {
       eng::log::Warning("Settings file '{0}' {1}; moved aside to '{2}'.", file.string(), why, aside.string());
       return true;
     }
-    if (ec != std::errc::file_exists) break;  // taken in the meantime: try the next name
+    // A name taken since the check means trying the next one; any other failure is final.
+    if (ec != std::errc::file_exists) break;
   }
   eng::log::Error("Settings file '{0}' {1} and can not be moved aside: {2}", file.string(), why, ec.message());
   return false;

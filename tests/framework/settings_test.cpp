@@ -426,8 +426,8 @@ TEST_F(SettingsTest, ADamagedFileThatCanNotBeMovedAsideIsNeverOverwritten) {
   SettingComponent store(dir_);
   WriteFile(store.FilePath(), "{damaged");
   // Every name a copy could take is taken.
-  WriteFile(dir_ / "settings.json.corrupt", "");
-  for (int n = 1; n < 10000; ++n) WriteFile(dir_ / ("settings.json.corrupt." + std::to_string(n)), "");
+  std::ofstream(dir_ / "settings.json.corrupt").flush();
+  for (int n = 1; n < 10000; ++n) std::ofstream(dir_ / ("settings.json.corrupt." + std::to_string(n))).flush();
   LogCapture log;
   EXPECT_FALSE(store.Load());
   EXPECT_TRUE(log.Has(LogLevel::Error, "can not be moved aside"));
