@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cfloat>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "framework/AtomicFile.h"
@@ -36,6 +39,10 @@ class SettingsTest : public ::testing::Test {
   static void WriteFile(const fs::path& file, const std::string& content) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
+  }
+  static bool PathTaken(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
   }
   static std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -227,7 +234,18 @@ TEST_F(SettingsTest, CrashDuringTheFirstSaveStartsEmpty) {
 
 TEST_F(SettingsTest, CorruptDocumentIsMovedAsideAndTheBackupUsed) {
   const std::vector<std::string> corrupt = {
-      "", "{", "{\"a\": 1,}", "[1, 2]", "42", "\"text\"", "null", "\xff\xfe{}", "{\"a\":1e400}", "{\"a\":\"\xc3\x28\"}",
+      "",
+      "{",
+      "{\"a\": 1,}",
+      "[1, 2]",
+      "42",
+      "\"text\"",
+      "null",
+      "\xff\xfe{}",
+      "{\"a\":1e400}",
+      "{\"a\":\"\xc3\x28\"}",
+      // Valid JSON, but nested past what the store reads.
+      "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
   };
   for (size_t i = 0; i < corrupt.size(); ++i) {
     SCOPED_TRACE("case " + std::to_string(i));
@@ -270,7 +288,7 @@ TEST_F(SettingsTest, EarlierCorruptCopyIsKeptUnderItsName) {
   EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt.2"), "third");
 }
 
-TEST_F(SettingsTest, CorruptDocumentWithoutUsableBackupStartsEmpty) {
+TEST_F(SettingsTest, CorruptDocumentWithoutUsableBackupStartsEmptyAndKeepsBoth) {
   SettingComponent store(dir_);
   WriteFile(store.FilePath(), "{broken");
   WriteFile(store.BackupPath(), "also broken");
@@ -278,23 +296,223 @@ TEST_F(SettingsTest, CorruptDocumentWithoutUsableBackupStartsEmpty) {
   EXPECT_FALSE(store.Load());
   EXPECT_EQ(store.Count(), 0);
   EXPECT_TRUE(log.Has(LogLevel::Warning, "backup"));
-  EXPECT_EQ(ReadFile(store.BackupPath()), "also broken");
   EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt"), "{broken");
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.bak.corrupt"), "also broken");
+
+  // Two saves: the first would have made a backup of nothing, the second replaced the backup.
+  store.SetInt("coins", 1);
+  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt"), "{broken");
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.bak.corrupt"), "also broken");
 }
 
-TEST_F(SettingsTest, UnsupportedValuesAreSkippedWithAWarning) {
+// Root reads every file whatever its mode, so the ways a file can fail to read are acted out: a read that
+// fails as a file without read permission does (through the store's read hook, and for real by mode 000
+// when not running as root), and a folder where the file should be.
+enum class Unreadable { ReadFails, NoPermission, Folder };
+
+class UnreadableSettingsTest : public SettingsTest, public ::testing::WithParamInterface<Unreadable> {
+ protected:
+  // Makes `file` unreadable with `content` in it, the way the parameter says; false when it can not here.
+  bool MakeUnreadable(SettingComponent& store, const fs::path& file, const std::string& content) {
+    switch (GetParam()) {
+      case Unreadable::ReadFails:
+        WriteFile(file, content);
+        store.SetBeforeReadHook([file](const fs::path& read) { return read != file; });
+        return true;
+      case Unreadable::NoPermission:
+        if (geteuid() == 0) return false;
+        WriteFile(file, content);
+        fs::permissions(file, fs::perms::none);
+        return true;
+      case Unreadable::Folder:
+        fs::remove(file);
+        fs::create_directories(file);
+        WriteFile(file / "inside", content);
+        return true;
+    }
+    return false;
+  }
+  // What MakeUnreadable put there, read past the unreadability.
+  std::string Content(const fs::path& made) {
+    if (GetParam() == Unreadable::Folder) return ReadFile(made / "inside");
+    std::error_code ec;
+    fs::permissions(made, fs::perms::owner_read | fs::perms::owner_write, ec);
+    return ReadFile(made);
+  }
+};
+
+TEST_P(UnreadableSettingsTest, UnreadableDocumentIsMovedAsideAndKeptThroughLaterSaves) {
   SettingComponent store(dir_);
-  WriteFile(store.FilePath(), R"({
-    "null": null, "array": [1], "object": {"x": 1},
-    "too big": 2147483648, "too small": -2147483649, "float too big": 1e300, "": 1,
-    "int": -2147483648, "float": 2.5, "bool": true, "string": "x"
-  })");
+  WriteFile(store.BackupPath(), R"({"coins": 7})");
+  if (!MakeUnreadable(store, store.FilePath(), R"({"coins": 9})")) GTEST_SKIP() << "root reads every file";
+
+  LogCapture log;
+  EXPECT_FALSE(store.Load());
+  EXPECT_TRUE(log.Has(LogLevel::Warning, "can not be read"));
+  EXPECT_EQ(store.GetInt("coins"), 7);
+  const fs::path aside = dir_ / "settings.json.corrupt";
+  ASSERT_TRUE(PathTaken(aside));
+
+  for (int save = 0; save < 3; ++save) {
+    store.SetInt("coins", 10 + save);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(Content(aside), R"({"coins": 9})");
+  SettingComponent restarted(dir_);
+  EXPECT_TRUE(restarted.Load());
+  EXPECT_EQ(restarted.GetInt("coins"), 12);
+}
+
+TEST_P(UnreadableSettingsTest, UnreadableBackupIsMovedAsideBeforeASaveWouldDropIt) {
+  SettingComponent store(dir_);
+  WriteFile(store.FilePath(), R"({"coins": 3})");
+  ASSERT_TRUE(store.Load());
+  // The backup turns unreadable after the load, so only the save can notice it.
+  if (!MakeUnreadable(store, store.BackupPath(), R"({"coins": 2})")) GTEST_SKIP() << "root reads every file";
+
+  store.SetInt("coins", 4);
+  ASSERT_TRUE(store.Save());
+  store.SetInt("coins", 5);
+  ASSERT_TRUE(store.Save());
+  const fs::path aside = dir_ / "settings.json.bak.corrupt";
+  ASSERT_TRUE(PathTaken(aside));
+  EXPECT_EQ(Content(aside), R"({"coins": 2})");
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(store.BackupPath())).at("coins"), 4);
+}
+
+TEST_P(UnreadableSettingsTest, DocumentThatTurnsUnreadableIsNotMadeTheBackup) {
+  SettingComponent store(dir_);
+  store.SetInt("coins", 1);
+  ASSERT_TRUE(store.Save());
+  if (!MakeUnreadable(store, store.FilePath(), R"({"coins": 6})")) GTEST_SKIP() << "root reads every file";
+
+  store.SetInt("coins", 2);
+  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Save());
+  const fs::path aside = dir_ / "settings.json.corrupt";
+  ASSERT_TRUE(PathTaken(aside));
+  EXPECT_EQ(Content(aside), R"({"coins": 6})");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnreadableSettingsTest,
+                         ::testing::Values(Unreadable::ReadFails, Unreadable::NoPermission, Unreadable::Folder),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Unreadable::ReadFails:
+                               return "ReadFails";
+                             case Unreadable::NoPermission:
+                               return "NoPermission";
+                             case Unreadable::Folder:
+                               return "Folder";
+                           }
+                           return "";
+                         });
+
+TEST_F(SettingsTest, CorruptBackupIsMovedAsideBeforeASaveWouldDropIt) {
+  SettingComponent store(dir_);
+  WriteFile(store.FilePath(), R"({"coins": 3})");
+  WriteFile(store.BackupPath(), "{half a docu");
+  WriteFile(dir_ / "settings.json.bak.corrupt", "an older one");
+  ASSERT_TRUE(store.Load());
+  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.bak.corrupt"), "an older one");
+  EXPECT_EQ(ReadFile(dir_ / "settings.json.bak.corrupt.1"), "{half a docu");
+}
+
+TEST_F(SettingsTest, ADamagedFileThatCanNotBeMovedAsideIsNeverOverwritten) {
+  SettingComponent store(dir_);
+  WriteFile(store.FilePath(), "{damaged");
+  // Every name a copy could take is taken.
+  std::ofstream(dir_ / "settings.json.corrupt").flush();
+  for (int n = 1; n < 10000; ++n) std::ofstream(dir_ / ("settings.json.corrupt." + std::to_string(n))).flush();
+  LogCapture log;
+  EXPECT_FALSE(store.Load());
+  EXPECT_TRUE(log.Has(LogLevel::Error, "can not be moved aside"));
+
+  store.SetInt("coins", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(ReadFile(store.FilePath()), "{damaged");
+  EXPECT_FALSE(fs::exists(store.BackupPath()));
+}
+
+TEST_F(SettingsTest, ValuesTheStoreCanNotReadAreKeptAsTheyAre) {
+  SettingComponent store(dir_);
+  const std::string unreadable =
+      R"({"null": null, "array": [1, {"a": [true]}], "object": {"x": 1}, "too big": 2147483648,)"
+      R"( "too small": -2147483649, "float too big": 1e300, "huge": 18446744073709551615})";
+  WriteFile(store.FilePath(), unreadable.substr(0, unreadable.size() - 1) +
+                                  R"(, "": 1, "int": -2147483648, "float": 2.5, "bool": true, "string": "x"})");
   LogCapture log;
   EXPECT_TRUE(store.Load());
-  EXPECT_EQ(store.GetAllSettingNames(), (std::vector<std::string>{"bool", "float", "int", "string"}));
-  EXPECT_EQ(store.GetInt("int"), INT_MIN);
-  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 7);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "kept as it is"), 7);
   EXPECT_TRUE(log.Has(LogLevel::Warning, "'too big'"));
+  EXPECT_EQ(store.GetInt("int"), INT_MIN);
+  EXPECT_EQ(store.GetInt(""), 1);
+  const auto original = nlohmann::json::parse(unreadable);
+  for (const auto& [name, value] : original.items()) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(store.GetKind(name), fw::SettingKind::Unreadable);
+    EXPECT_EQ(store.GetInt(name, -3), -3);
+    EXPECT_EQ(store.GetString(name, "default"), "default");
+  }
+
+  // Written back unchanged; setting one keeps the old value aside first.
+  store.SetString("object", "now a text");
+  store.SetInt("int", 5);
+  ASSERT_TRUE(store.Save());
+  const auto saved = nlohmann::json::parse(ReadFile(store.FilePath()));
+  for (const auto& [name, value] : original.items()) {
+    if (name != "object") {
+      EXPECT_EQ(saved.at(name), value) << name;
+    }
+  }
+  EXPECT_EQ(saved.at("object"), "now a text");
+  EXPECT_EQ(saved.at("object.corrupt"), nlohmann::json::parse(R"({"x": 1})"));
+  EXPECT_EQ(saved.at("int"), 5);
+  EXPECT_EQ(saved.at(""), 1);
+}
+
+TEST_F(SettingsTest, KeptCopiesAreNumberedAndNeverOverwritten) {
+  SettingComponent store(dir_);
+  EXPECT_EQ(store.KeepCopy("missing"), "");
+  store.SetString("record", "first");
+  EXPECT_EQ(store.KeepCopy("record"), "record.corrupt");
+  store.SetString("record", "second");
+  EXPECT_EQ(store.KeepCopy("record"), "record.corrupt.1");
+  // The same value again is already kept.
+  EXPECT_EQ(store.KeepCopy("record"), "record.corrupt.1");
+  store.SetString("record", "first");
+  EXPECT_EQ(store.KeepCopy("record"), "record.corrupt");
+  store.SetInt("record", 3);
+  EXPECT_EQ(store.KeepCopy("record"), "record.corrupt.2");
+  EXPECT_EQ(store.GetString("record.corrupt"), "first");
+  EXPECT_EQ(store.GetString("record.corrupt.1"), "second");
+  EXPECT_EQ(store.GetInt("record.corrupt.2"), 3);
+}
+
+TEST_F(SettingsTest, TheDocumentReadsAndWritesAsTextWithoutAFile) {
+  SettingComponent store;
+  EXPECT_TRUE(store.LoadText(R"({"a": 1, "b": "x", "c": [1]})"));
+  EXPECT_EQ(store.Count(), 3);
+  const std::string text = store.SaveText();
+  SettingComponent again;
+  EXPECT_TRUE(again.LoadText(text));
+  EXPECT_EQ(again.SaveText(), text);
+
+  // Not a document: the store is left empty. Nesting is bounded before anything is kept.
+  const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& bad : {std::string("[1]"), std::string("{"), deep}) {
+    EXPECT_FALSE(again.LoadText(bad));
+    EXPECT_EQ(again.Count(), 0);
+  }
+  std::string nested = "{\"a\":" + std::string(63, '[') + std::string(63, ']') + "}";
+  EXPECT_TRUE(again.LoadText(nested));
+  EXPECT_FALSE(again.LoadText("{\"a\":" + std::string(64, '[') + std::string(64, ']') + "}"));
+  // Brackets inside texts do not count.
+  EXPECT_TRUE(again.LoadText("{\"a\":\"" + std::string(100, '[') + "\\\"\"}"));
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ class PersistentData {
   virtual std::string ToJson() const = 0;
   // Overwrites the members present in `object`; answers the number of members that could not be read.
   virtual int FromJson(const nlohmann::json& object) = 0;
+
+  enum class TextRead {
+    Whole,        // every member present read
+    Partial,      // an object, but some members did not read and kept what they held
+    NotAnObject,  // not JSON, or not an object: nothing was read
+  };
+  // Reads the record's stored text over its members (see FromJson). Needs nothing but the text: no
+  // running game, settings store or clock.
+  TextRead ReadText(std::string_view text);
 };
 
 }  // namespace ashgrave

@@ -29,12 +29,14 @@ void PersistentData::Save() {
   component->SavePersistentData(*this);
 }
 
-std::string PersistentDataComponent::GetFullName(std::string_view dataName) {
-  return eng::Format("Persistent{0}", dataName);
+PersistentData::TextRead PersistentData::ReadText(std::string_view text) {
+  const nlohmann::json object = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!object.is_object()) return TextRead::NotAnObject;
+  return FromJson(object) == 0 ? TextRead::Whole : TextRead::Partial;
 }
 
-std::string PersistentDataComponent::GetCorruptCopyName(std::string_view dataName) {
-  return eng::Format("Persistent{0}.corrupt", dataName);
+std::string PersistentDataComponent::GetFullName(std::string_view dataName) {
+  return eng::Format("Persistent{0}", dataName);
 }
 
 PersistentData* PersistentDataComponent::GetData(std::string_view name, bool autoCreate, Factory create) {
@@ -63,30 +65,45 @@ PersistentData* PersistentDataComponent::GetData(std::string_view name, bool aut
 std::unique_ptr<PersistentData> PersistentDataComponent::Read(std::string_view name, Factory create) {
   fw::SettingComponent* setting = Setting();
   if (!setting) return nullptr;
-  const std::string text = setting->GetString(GetFullName(name));
+  const std::string fullName = GetFullName(name);
+  // Whatever can not be read is lost at the next write of the record, so it is kept first, as it is, under
+  // the first free "<key>.corrupt..." name; copies kept at earlier starts are never replaced.
+  const auto keep = [&] {
+    const std::string copy = setting->KeepCopy(fullName);
+    if (copy.empty()) {
+      eng::log::Error("Persistent data '{0}' can not be read and no copy of it can be kept.", name);
+      return copy;
+    }
+    setting->Save();
+    return copy;
+  };
+
+  switch (setting->GetKind(fullName)) {
+    case fw::SettingKind::Missing:
+      return nullptr;
+    case fw::SettingKind::String:
+      break;
+    default:
+      eng::log::Error("Persistent data '{0}' is not stored as a text; kept it under '{1}' and started a new record.",
+                      name, keep());
+      return nullptr;
+  }
+  const std::string text = setting->GetString(fullName);
   if (text.empty()) return nullptr;
 
-  nlohmann::json object = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  std::unique_ptr<PersistentData> data;
-  int problems = 0;
-  if (object.is_object()) {
-    data = create();
-    problems = data->FromJson(object);
+  std::unique_ptr<PersistentData> data = create();
+  switch (data->ReadText(text)) {
+    case PersistentData::TextRead::Whole:
+      return data;
+    case PersistentData::TextRead::Partial:
+      eng::log::Warning("Persistent data '{0}' had unreadable members; kept the text under '{1}'.", name, keep());
+      return data;
+    case PersistentData::TextRead::NotAnObject:
+      break;
   }
-  if (data && problems == 0) return data;
-
-  // Whatever could not be read is lost at the next write of the record, so the text is kept first.
-  const std::string copyName = GetCorruptCopyName(name);
-  setting->SetString(copyName, text);
-  setting->Save();
-  if (!data) {
-    eng::log::Error("Persistent data '{0}' is not a JSON object; kept it under '{1}' and started a new record.", name,
-                    copyName);
-    return nullptr;
-  }
-  eng::log::Warning("Persistent data '{0}' had {1} unreadable member(s); kept the text under '{2}'.", name, problems,
-                    copyName);
-  return data;
+  eng::log::Error("Persistent data '{0}' is not a JSON object; kept it under '{1}' and started a new record.", name,
+                  keep());
+  return nullptr;
 }
 
 void PersistentDataComponent::SavePersistentData(const PersistentData& data) {

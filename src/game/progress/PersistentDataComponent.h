@@ -3,8 +3,9 @@
 // settings store (key "Persistent" + its type name) on its first access, or created with its defaults
 // and stored at once; every later access answers the same object.
 //
-// A stored text that does not parse is kept under "Persistent{0}.corrupt" before a new record replaces
-// it, so progress is never overwritten without a copy.
+// A stored value that does not read whole (a text that does not parse, members of the wrong kind, a value
+// that is not a text at all) is kept under the first free "Persistent{0}.corrupt", "Persistent{0}.corrupt.1",
+// ... before anything can replace it, so progress is never overwritten without a copy.
 
 #include <map>
 #include <memory>
@@ -35,12 +36,11 @@ class PersistentDataComponent {
   void SavePersistentData(std::string_view fullName, const PersistentData& data);
 
   static std::string GetFullName(std::string_view dataName);
-  static std::string GetCorruptCopyName(std::string_view dataName);
 
  private:
   using Factory = std::unique_ptr<PersistentData> (*)();
   PersistentData* GetData(std::string_view name, bool autoCreate, Factory create);
-  // The stored record, or null when there is none or it does not parse (then a copy is kept).
+  // The stored record, or null when there is none or it can not be read at all (then a copy is kept).
   std::unique_ptr<PersistentData> Read(std::string_view name, Factory create);
 
   std::map<std::string, std::unique_ptr<PersistentData>, std::less<>> _dataCache;

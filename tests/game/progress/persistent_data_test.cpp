@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ class PersistentDataTest : public ProgressFixture {
     ASSERT_TRUE(Settings().Save());
     Restart();
   }
+  // Starts over with `value` as the currency record's value in the settings file, and reads the record.
+  void ReadsAsAFreshRecordKeepingTheValue(const std::string& value);
 };
 
 TEST_F(PersistentDataTest, FirstAccessCreatesStoresAndCachesTheRecord) {
@@ -192,20 +195,96 @@ TEST_F(PersistentDataTest, UnknownMembersAndExtraPairMembersAreIgnored) {
 }
 
 TEST_F(PersistentDataTest, ATextThatDoesNotParseIsKeptAndAFreshRecordStarts) {
-  for (const std::string text : {R"({"GoldCoin":5,)", "[1,2,3]", "42", R"("GoldCoin")", "nul"}) {
-    SCOPED_TRACE(text);
-    StoreAndRestart(kCurrencyKey, text);
+  const std::vector<std::string> texts = {R"({"GoldCoin":5,)", "[1,2,3]", "42", R"("GoldCoin")", "nul"};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    StoreAndRestart(kCurrencyKey, texts[i]);
     eng::LogCapture log;
     CurrencyData* currency = Save().GetData<CurrencyData>();
     ASSERT_NE(currency, nullptr);
     EXPECT_EQ(currency->GoldCoin, 0);
-    EXPECT_TRUE(log.Has(eng::LogLevel::Error, "PersistentCurrencyData.corrupt"));
-    // The broken text is kept, in the file too, and the fresh record replaces it.
+    const std::string copy = std::string(kCurrencyKey) + ".corrupt" + (i == 0 ? "" : "." + std::to_string(i));
+    EXPECT_TRUE(log.Has(eng::LogLevel::Error, copy));
+    // The broken text is kept, in the file too, beside every one kept before, and the fresh record replaces it.
     fw::SettingComponent reread(dir_ / "data");
     ASSERT_TRUE(reread.Load());
-    EXPECT_EQ(reread.GetString("PersistentCurrencyData.corrupt"), text);
+    for (std::size_t earlier = 0; earlier <= i; ++earlier) {
+      const std::string name =
+          std::string(kCurrencyKey) + ".corrupt" + (earlier == 0 ? "" : "." + std::to_string(earlier));
+      EXPECT_EQ(reread.GetString(name), texts[earlier]) << name;
+    }
     EXPECT_EQ(json::parse(reread.GetString(kCurrencyKey))["GoldCoin"], 0);
   }
+}
+
+void PersistentDataTest::ReadsAsAFreshRecordKeepingTheValue(const std::string& value) {
+  End();
+  fs::remove_all(dir_ / "data");
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "settings.json") << R"({"PersistentCurrencyData": )" << value << "}";
+  Boot();
+  eng::LogCapture log;
+  CurrencyData* currency = Save().GetData<CurrencyData>();
+  ASSERT_NE(currency, nullptr);
+  EXPECT_EQ(currency->GoldCoin, 0);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "PersistentCurrencyData.corrupt"));
+
+  const json saved = json::parse(ReadText(dir_ / "data" / "settings.json"));
+  const auto kept = saved.find("PersistentCurrencyData.corrupt");
+  ASSERT_NE(kept, saved.end()) << "no copy kept";
+  EXPECT_EQ(*kept, json::parse(value));
+  EXPECT_FALSE(saved.contains("PersistentCurrencyData.corrupt.1")) << "kept twice";
+  EXPECT_EQ(json::parse(saved.at(kCurrencyKey).get<std::string>())["GoldCoin"], 0);
+}
+
+// What the settings file holds under a record's key when that is not a text at all.
+TEST_F(PersistentDataTest, AValueThatIsNotATextIsKeptAsItIsAndAFreshRecordStarts) {
+  const std::vector<std::string> values = {R"({"GoldCoin": 5})", "5", "true", "2.5", "[1, 2]", "null", "1e300",
+                                           "4294967296"};
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value);
+    ReadsAsAFreshRecordKeepingTheValue(value);
+  }
+}
+
+TEST_F(PersistentDataTest, ATextReadAgainAtLaterStartsIsKeptOnce) {
+  const std::string text = R"({"GoldCoin":"five","Diamond":3})";
+  StoreAndRestart(kCurrencyKey, text);
+  for (int start = 0; start < 3; ++start) {
+    EXPECT_EQ(Save().GetData<CurrencyData>()->Diamond, 3);
+    Restart();
+  }
+  EXPECT_EQ(Settings().GetString(std::string(kCurrencyKey) + ".corrupt"), text);
+  EXPECT_FALSE(Settings().HasSetting(std::string(kCurrencyKey) + ".corrupt.1"));
+}
+
+// No fixture: a record reads from its text with no engine, settings store or clock running.
+TEST(PersistentDataTextTest, ARecordReadsFromItsTextAlone) {
+  using Read = PersistentData::TextRead;
+  struct Case {
+    const char* text;
+    Read read;
+    int gold;
+  };
+  for (const Case& c :
+       {Case{R"({"GoldCoin":4})", Read::Whole, 4}, Case{R"({"GoldCoin":4,"Diamond":"x"})", Read::Partial, 4},
+        Case{R"([{"GoldCoin":4}])", Read::NotAnObject, 0}, Case{"", Read::NotAnObject, 0},
+        Case{R"({"GoldCoin":4,"ItemFragments":{"1":[[[[1]]]]}})", Read::Partial, 4}}) {
+    SCOPED_TRACE(c.text);
+    CurrencyData currency;
+    EXPECT_EQ(currency.ReadText(c.text), c.read);
+    EXPECT_EQ(currency.GoldCoin, c.gold);
+  }
+  // Deep nesting where the record has no member is only skipped over.
+  const std::string deep =
+      R"({"HasBattle":true,"Unknown":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+  LevelRecordData level;
+  EXPECT_EQ(level.ReadText(deep), Read::Whole);
+  EXPECT_TRUE(level.HasBattle);
+  GameProgressData progress;
+  EXPECT_EQ(progress.ReadText(R"({"CurrentLevelIndex":7,"ProductInfos":[{"Product":{"Quantity":"x"}}]})"),
+            Read::Partial);
+  EXPECT_EQ(progress.CurrentLevelIndex, 7);
 }
 
 // Members that do not read keep their defaults; the text is kept as a copy before it is lost.
