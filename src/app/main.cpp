@@ -262,7 +262,8 @@ int main(int argc, char** argv) {
     if (!window) eng::log::Error("The window can not be opened; running without one.");
   }
   eng::Input input;
-  if (window) input.SetScreenToCanvas([&window](eng::Vector2 p) { return window->letterbox().WindowToReference(p); });
+  // The screen is the window's (or the offscreen frame's); headless it is the reference area.
+  if (window) engine.GetScreen().SetSizeSource([&window] { return std::pair{window->width(), window->height()}; });
   engine.AddService(eng::FramePhase::Input, 0, &input);
   // Pointer events reach the widgets before the scene's own update.
   eng::EventSystem eventSystem(engine.GetScene(), input);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ClassRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 
@@ -21,7 +22,14 @@ std::vector<Camera*>& Cameras() {
 
 ENG_REGISTER_CLASS(eng::Component, "Camera", Camera);
 
-Camera::Camera() { Cameras().push_back(this); }
+Camera::Camera() {
+  Cameras().push_back(this);
+  // Until the next frame gives it the screen's, a new camera takes the screen it is made on.
+  if (Engine* engine = Engine::Current()) {
+    const Rect view = engine->GetScreen().letterbox().viewport();
+    SetViewport({view.x, view.y}, {view.width, view.height});
+  }
+}
 
 Camera::~Camera() { std::erase(Cameras(), this); }
 
@@ -30,6 +38,8 @@ Camera* Camera::main() {
     if (camera->gameObject() && camera->isActiveAndEnabled()) return camera;
   return nullptr;
 }
+
+const std::vector<Camera*>& Camera::allCameras() { return Cameras(); }
 
 void Camera::SetViewport(Vector2 topLeft, Vector2 size) {
   viewportOffset_ = topLeft;

@@ -4,6 +4,7 @@
 // corner; viewport points run from (0,0) at the lower left to (1,1) at the upper right.
 
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -17,6 +18,8 @@ class Camera final : public Behaviour {
 
   // The first enabled camera on an active object, in the order they were made; null when none.
   static Camera* main();
+  // Every live camera, in the order they were made.
+  static const std::vector<Camera*>& allCameras();
 
   // Half the height of the view, in world units.
   float orthographicSize() const { return orthographicSize_; }
@@ -47,7 +50,7 @@ class Camera final : public Behaviour {
   float orthographicSize_ = 5;
   Color backgroundColor_ = Color::Black();
   Vector2 viewportOffset_;
-  Vector2 viewportSize_{540, 960};
+  Vector2 viewportSize_{1080, 1920};
 };
 
 }  // namespace eng

@@ -1,6 +1,10 @@
 #pragma once
-// The roots of the UI. A root canvas spans the 1080 x 1920 reference area (it sets its own size);
-// its objects' world positions are in those units. Canvases draw by sorting order, then scene
+// The roots of the UI. A root canvas spans the 1080 x 1920 reference area (it sets its own size).
+// A screen overlay (menus, pop-ups) puts its objects' world positions in those units. A camera
+// canvas (the battle form and the backpack) lies over its camera's view in that camera's world:
+// its objects' world positions, and so their colliders and the physics picks that find them, are
+// in world units, while its reference units still meet the screen where an overlay's would, so
+// drawing and pointer hit-tests treat both kinds alike. Canvases draw by sorting order, then scene
 // order; a nested canvas with overrideSorting draws in its own slot. CanvasGroup fades and locks
 // the subtree under it.
 
@@ -8,12 +12,20 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 namespace eng {
+
+class Camera;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 class Canvas : public Behaviour {
  public:
   int sortingOrder = 0;
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  // The camera a camera canvas lies over; the main camera when unset.
+  Ref<Camera> worldCamera;
   // Only for nested canvases: draw in its own sorting slot rather than inside the parent's tree.
   bool overrideSorting = false;
 
@@ -23,12 +35,25 @@ class Canvas : public Behaviour {
   // Reference units (lower-left origin, y up) to world space and back, through the root canvas.
   Vector2 ReferenceToWorld(Vector2 reference) const;
   Vector2 WorldToReference(Vector2 world) const;
+  // Screen pixels (y down) to the root canvas's world and back: through the screen's letterbox for
+  // an overlay, through the camera for a camera canvas, which give the same reference point.
+  Vector2 ScreenToWorld(Vector2 pixel) const;
+  Vector2 WorldToScreen(Vector2 world) const;
 
-  // "sortingOrder", "overrideSorting".
+  // The camera a root camera canvas lies over: null for overlays and when there is no camera.
+  Camera* camera() const;
+  // Lays a root camera canvas over its camera's view, centred, its reference area as tall as the
+  // view (one reference unit is 2 x orthographicSize / 1920 world units). Done when the canvas
+  // wakes and after every frame's updates, so it follows a moving camera; call it after moving the
+  // camera in between. Nothing for overlays.
+  void PlaceInCamera();
+
+  // "sortingOrder", "overrideSorting", "renderMode" ("ScreenSpaceOverlay" or "ScreenSpaceCamera").
   void Load(const nlohmann::json& props, const TemplateContext& ctx) override;
 
  protected:
   void Awake() override;
+  void LateUpdate(const Time& time) override;
 };
 
 class CanvasGroup : public Behaviour {

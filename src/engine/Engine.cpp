@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Camera.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 
@@ -91,6 +92,10 @@ void Engine::Tick(float dt) {
   time_.time += time_.deltaTime;
   time_.unscaledTime += dt;
   time_.realtimeSinceStartup = static_cast<double>(clock_->SteadyMs() - startMs_) / 1000.0;
+  // The screen's size, and so every camera's viewport, holds for the whole frame.
+  screen_.Refresh();
+  const Rect view = screen_.letterbox().viewport();
+  for (Camera* camera : Camera::allCameras()) camera->SetViewport({view.x, view.y}, {view.width, view.height});
 
   for (int p = static_cast<int>(FramePhase::Input); p <= static_cast<int>(FramePhase::EndOfFrame); ++p)
     RunPhase(static_cast<FramePhase>(p));

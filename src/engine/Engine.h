@@ -14,6 +14,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 
 namespace eng {
@@ -45,6 +46,8 @@ class Engine {
   Scene& GetScene() { return *scene_; }
   // The scene's 2D physics; it steps in the Physics phase.
   PhysicsWorld2D& GetPhysics2D() { return *physics2D_; }
+  // The output the frames are shown on; every camera's viewport follows its letterbox.
+  Screen& GetScreen() { return screen_; }
   const Time& GetTime() const { return time_; }
   void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   Clock& GetClock() { return *clock_; }
@@ -102,6 +105,7 @@ class Engine {
   // Declared before the scene so that it outlives the scene's colliders.
   std::unique_ptr<PhysicsWorld2D> physics2D_;
   std::unique_ptr<Scene> scene_;
+  Screen screen_;
   std::vector<std::unique_ptr<FrameService>> scenePasses_;
 };
 

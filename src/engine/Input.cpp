@@ -28,6 +28,11 @@ std::optional<Touch> Input::GetTouch(int index) const {
   return touch_;
 }
 
+Vector2 Input::ToCanvas(Vector2 p) {
+  Engine* engine = Engine::Current();
+  return engine ? engine->GetScreen().ToReference(p) : p;
+}
+
 void Input::Tick(const Time&) {
   // Last frame's edges end now.
   for (auto& k : keys_) k &= kHeld;

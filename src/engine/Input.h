@@ -109,8 +109,6 @@ class Input final : public FrameService {
   void PushKey(KeyCode key, bool down);
   // The pointer was taken away (the window lost focus): a touch in progress ends as Canceled.
   void PushCancel();
-  // Maps window pixels to canvas reference units; identity when none is set.
-  void SetScreenToCanvas(std::function<Vector2(Vector2)> mapping) { screenToCanvas_ = std::move(mapping); }
 
   bool GetKeyDown(KeyCode key) const { return Flag(key, kDown); }
   bool GetKey(KeyCode key) const { return Flag(key, kHeld); }
@@ -140,10 +138,10 @@ class Input final : public FrameService {
   };
   static constexpr std::uint8_t kDown = 1, kHeld = 2, kUp = 4;
   bool Flag(KeyCode key, std::uint8_t flag) const;
-  Vector2 ToCanvas(Vector2 p) const { return screenToCanvas_ ? screenToCanvas_(p) : p; }
+  // Through the running engine's screen (identity without one).
+  static Vector2 ToCanvas(Vector2 p);
 
   std::deque<Event> queue_;
-  std::function<Vector2(Vector2)> screenToCanvas_;
   std::array<std::uint8_t, static_cast<size_t>(KeyCode::Count)> keys_{};
   bool anyDown_ = false;
   static inline Input* current_ = nullptr;

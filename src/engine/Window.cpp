@@ -11,34 +11,6 @@
 
 namespace eng {
 
-Letterbox Letterbox::Fit(int outputWidth, int outputHeight, Vector2 reference) {
-  Letterbox box;
-  box.reference = reference;
-  box.outputWidth = std::max(outputWidth, 0);
-  box.outputHeight = std::max(outputHeight, 0);
-  if (reference.x <= 0 || reference.y <= 0) return box;
-  box.scale =
-      std::min(static_cast<float>(box.outputWidth) / reference.x, static_cast<float>(box.outputHeight) / reference.y);
-  box.offsetX = (static_cast<float>(box.outputWidth) - reference.x * box.scale) * 0.5f;
-  box.offsetY = (static_cast<float>(box.outputHeight) - reference.y * box.scale) * 0.5f;
-  return box;
-}
-
-Vector2 Letterbox::WindowToReference(Vector2 pixel) const {
-  if (scale <= 0) return {};
-  return {(pixel.x - offsetX) / scale, reference.y - (pixel.y - offsetY) / scale};
-}
-
-Vector2 Letterbox::ReferenceToWindow(Vector2 ref) const {
-  return {offsetX + ref.x * scale, offsetY + (reference.y - ref.y) * scale};
-}
-
-std::optional<Vector2> Letterbox::WindowToReferenceInside(Vector2 pixel) const {
-  const Vector2 ref = WindowToReference(pixel);
-  if (scale <= 0 || ref.x < 0 || ref.y < 0 || ref.x > reference.x || ref.y > reference.y) return std::nullopt;
-  return ref;
-}
-
 namespace {
 // Images loaded for any renderer are filtered when scaled: the canvas is rarely drawn 1:1.
 void UseLinearFiltering() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Screen.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,31 +19,6 @@ struct SDL_Surface;
 union SDL_Event;
 
 namespace eng {
-
-// The reference size of every canvas.
-inline constexpr Vector2 kReferenceSize{1080, 1920};
-
-// Where the 9:16 reference area sits in an output of a given pixel size: scaled uniformly to fit,
-// centred, with bars on the long sides. Window pixels have y down; reference units have y up from
-// the lower-left corner of the area.
-struct Letterbox {
-  float scale = 1;
-  float offsetX = 0;
-  float offsetY = 0;
-  int outputWidth = 0;
-  int outputHeight = 0;
-
-  static Letterbox Fit(int outputWidth, int outputHeight, Vector2 reference = kReferenceSize);
-
-  // The area in window pixels (x, y of its upper-left corner, y down).
-  Rect viewport() const { return {offsetX, offsetY, kReferenceSize.x * scale, kReferenceSize.y * scale}; }
-  Vector2 WindowToReference(Vector2 pixel) const;
-  Vector2 ReferenceToWindow(Vector2 reference) const;
-  // The reference point of a window pixel, absent on the bars.
-  std::optional<Vector2> WindowToReferenceInside(Vector2 pixel) const;
-
-  Vector2 reference = kReferenceSize;
-};
 
 struct WindowOptions {
   std::string title = "Ashgrave";

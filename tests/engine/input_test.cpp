@@ -88,7 +88,9 @@ TEST(Input, KeysAreDownForOneFrameHeldUntilReleasedAndUpForOneFrame) {
 
 TEST(Input, TheMouseIsTheFirstTouchThroughItsPhases) {
   Frames f;
-  f.input.SetScreenToCanvas([](Vector2 p) { return p * 2; });
+  // A screen of half the reference size: canvas units are twice the pixels, y up.
+  Engine engine;
+  engine.GetScreen().SetSize(540, 960);
   auto seen = f.Run({[](Input& in) { in.PushMouseMove(1, 1); },  // hovering is no touch
                      [](Input& in) { in.PushMouseButton(10, 20, true); }, nullptr,
                      [](Input& in) {
@@ -103,9 +105,9 @@ TEST(Input, TheMouseIsTheFirstTouchThroughItsPhases) {
                      },
                      nullptr, nullptr},
                     Pointer);
-  EXPECT_EQ(seen, (std::vector<std::string>{"-", "Began 10,20 d0,0 c20,40 !", "Stationary 10,20 d0,0 c20,40",
-                                            "Moved 15,20 d5,0 c30,40", "Ended 15,20 d0,0 c30,40", "-",
-                                            "Began 30,40 d0,0 c60,80 !", "Ended 30,40 d0,0 c60,80", "-"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"-", "Began 10,20 d0,0 c20,1880 !", "Stationary 10,20 d0,0 c20,1880",
+                                            "Moved 15,20 d5,0 c30,1880", "Ended 15,20 d0,0 c30,1880", "-",
+                                            "Began 30,40 d0,0 c60,1840 !", "Ended 30,40 d0,0 c60,1840", "-"}));
   EXPECT_EQ(f.input.mousePosition(), (Vector2{30, 40}));
 }
 
@@ -139,17 +141,18 @@ TEST(InputScript, PlaysTapsDragsAndKeysThroughTheQueueOneFrameAtATime) {
   engine.AddService(FramePhase::Input, -1, &script);
   engine.GetScene().CreateObject("reader")->AddComponent<Reader>(&input, &seen);
 
+  // Pixels of the headless screen, the reference area: canvas y runs up from its lower edge.
   script.Tap(100, 200).Drag({0, 0}, {30, 0}, 3).Press(KeyCode::Escape);
   while (!script.Done()) engine.Tick(1.0f / 60);
   engine.Tick(1.0f / 60);  // the key's up edge lasts one frame
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "Began 100,200 d0,0 c100,200 ! ---!",
-                      "Ended 100,200 d0,0 c100,200 ---",
-                      "Began 0,0 d0,0 c0,0 ! ---!",
-                      "Moved 10,0 d10,0 c10,0 ---",
-                      "Moved 20,0 d10,0 c20,0 ---",
-                      "Moved 30,0 d10,0 c30,0 ---",
-                      "Ended 30,0 d0,0 c30,0 ---",
+                      "Began 100,200 d0,0 c100,1720 ! ---!",
+                      "Ended 100,200 d0,0 c100,1720 ---",
+                      "Began 0,0 d0,0 c0,1920 ! ---!",
+                      "Moved 10,0 d10,0 c10,1920 ---",
+                      "Moved 20,0 d10,0 c20,1920 ---",
+                      "Moved 30,0 d10,0 c30,1920 ---",
+                      "Ended 30,0 d0,0 c30,1920 ---",
                       "- ! dh-!",
                       "- --u",
                       "- ---",

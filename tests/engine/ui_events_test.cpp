@@ -62,10 +62,14 @@ class UiEventsTest : public ::testing::Test {
     for (int guard = 0; guard < 100 && !script.Done(); ++guard) engine.Tick(1.0f / 60);
     engine.Tick(1.0f / 60);
   }
+  // The tests place their pointer in canvas units; the script plays screen pixels.
+  Vector2 Px(Vector2 reference) { return engine.GetScreen().ToPixel(reference); }
   void Tap(Vector2 p) {
-    script.Tap(p.x, p.y);
+    const Vector2 at = Px(p);
+    script.Tap(at.x, at.y);
     Run();
   }
+  void Drag(Vector2 from, Vector2 to, int frames) { script.Drag(Px(from), Px(to), frames); }
 
   Engine engine;
   Input input;
@@ -217,7 +221,7 @@ TEST_F(UiEventsTest, PointerEventsGoToTheNearestHandlerInOrder) {
   EXPECT_EQ(journal, (Journal{"Left.Down", "Left.Up", "Left.Click"})) << "the icon's parent handles it";
 
   journal.clear();
-  script.Drag(kCentre + Vector2{-200, 0}, kCentre + Vector2{200, 0}, 4);
+  Drag(kCentre + Vector2{-200, 0}, kCentre + Vector2{200, 0}, 4);
   Run();
   EXPECT_EQ(journal, (Journal{"Left.Down", "Left.BeginDrag", "Left.Drag", "Left.Drag", "Left.Drag", "Left.Drag",
                               "Left.Up", "Left.EndDrag"}))
@@ -225,7 +229,7 @@ TEST_F(UiEventsTest, PointerEventsGoToTheNearestHandlerInOrder) {
   EXPECT_EQ(left->GetComponent<Recorder>()->lastDelta, (Vector2{100, 0}));
 
   journal.clear();
-  script.Drag(kCentre + Vector2{-200, 0}, kCentre + Vector2{-195, 0}, 1);
+  Drag(kCentre + Vector2{-200, 0}, kCentre + Vector2{-195, 0}, 1);
   Run();
   EXPECT_EQ(journal, (Journal{"Left.Down", "Left.Up", "Left.Click"})) << "a move under the threshold is no drag";
 
@@ -254,7 +258,7 @@ TEST_F(UiEventsTest, ADragTakenByAParentEndsTheChildsPress) {
   };
   Find(form, "List")->AddComponent<Dragger>(&journal);
   Find(form, "List/Item")->AddComponent<Presser>(&journal);
-  script.Drag(kCentre, kCentre + Vector2{0, 40}, 2);
+  Drag(kCentre, kCentre + Vector2{0, 40}, 2);
   Run();
   EXPECT_EQ(journal, (std::vector<std::string>{"Item.Down", "Item.Up", "List.Drag", "List.Drag"}));
 }
@@ -285,7 +289,7 @@ TEST_F(UiEventsTest, SlidersFollowThePointerAlongTheirRect) {
   };
   for (const auto& c : cases) {
     slider->set_wholeNumbers(c.whole);
-    script.Drag({c.fromX, 960}, {c.toX, 960}, 3);
+    Drag({c.fromX, 960}, {c.toX, 960}, 3);
     Run();
     EXPECT_NEAR(slider->value(), c.value, 1e-3f) << c.fromX << " -> " << c.toX;
     EXPECT_NEAR(changes.back(), c.value, 1e-3f);
@@ -327,7 +331,7 @@ TEST_F(UiEventsTest, ScrollRectsKeepTheContentInsideTheirBounds) {
   };
   for (const auto& c : cases) {
     list->set_anchoredPosition({0, 0});
-    script.Drag(kCentre, kCentre + c.drag, 4);
+    Drag(kCentre, kCentre + c.drag, 4);
     Run();
     EXPECT_EQ(list->anchoredPosition(), c.anchored) << c.why;
   }

@@ -277,13 +277,11 @@ TEST(RaycastUtilityTest, ThePointerFindsTheInterfaceAndTheWorldUnderIt) {
   eng::RegisterWidgets();
   eng::Engine engine;
   eng::Input input;
-  // The window is the canvas, unscaled: only y turns round.
-  input.SetScreenToCanvas([](eng::Vector2 p) { return eng::Vector2{p.x, 1920 - p.y}; });
+  // Headless the screen is the canvas, unscaled: only y turns round.
   engine.AddService(eng::FramePhase::Input, 0, &input);
   eng::Scene& scene = engine.GetScene();
   eng::GameObject* cameraObject = scene.CreateObject("Camera");
   auto* camera = cameraObject->AddComponent<eng::Camera>();
-  camera->SetViewport({0, 0}, {1080, 1920});
   camera->set_orthographicSize(9.6f);  // 100 pixels a world unit
   eng::GameObject* enemy = scene.CreateObject("Enemy");
   enemy->transform()->set_position({2, 0, 0});
