@@ -32,6 +32,9 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void set_layer(int layer) { layer_ = layer; }
+  // A root that stays when the scene it was loaded with is unloaded.
+  bool keepAcrossSceneLoads() const { return keepAcrossSceneLoads_; }
+  void set_keepAcrossSceneLoads(bool keep) { keepAcrossSceneLoads_ = keep; }
 
   bool activeSelf() const { return activeSelf_; }
   // This object and all its parents are active.
@@ -118,6 +121,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_;
   int layer_ = 0;
+  bool keepAcrossSceneLoads_ = false;
   bool activeSelf_ = true;
   bool destroyMarked_ = false;
   GameObject* parent_ = nullptr;

@@ -70,7 +70,7 @@ bool SceneComponent::UnloadScene(const std::string& sceneAssetName, void* userDa
     return false;
   }
   for (const auto& ref : it->second)
-    if (eng::GameObject* object = ref.Get()) scene_.Destroy(object);
+    if (eng::GameObject* object = ref.Get(); object && !object->keepAcrossSceneLoads()) scene_.Destroy(object);
   loaded_.erase(it);
   auto args = ReferencePool::Acquire<UnloadSceneSuccessEventArgs>();
   args->SceneAssetName = sceneAssetName;

@@ -1,7 +1,8 @@
 #pragma once
 // Scenes: named sets of root objects built from one asset, a JSON document {"objects": [node, ...]}
 // of object templates (see engine/Template.h). Loading answers on a later frame with a
-// LoadSceneSuccess or LoadSceneFailure event; unloading destroys the scene's objects and fires
+// LoadSceneSuccess or LoadSceneFailure event; unloading destroys the scene's objects (but those kept
+// across scene loads) and fires
 // UnloadSceneSuccess. A scene asset is loaded at most once at a time. Loads answer through the
 // resource manager's frame work, so the service needs none of its own.
 

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <random>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/ScreenGui.h"
@@ -190,6 +191,11 @@ Backends FrameworkBackends::Get() {
   b.toastGui = &toastGui_;
   b.host = host_;
   return b;
+}
+
+bool EngineDevice::BackKeyDown() const {
+  const eng::Input* input = eng::Input::Current();
+  return input && input->GetKeyDown(eng::KeyCode::Escape);
 }
 
 }  // namespace quorlo

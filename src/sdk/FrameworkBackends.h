@@ -71,6 +71,7 @@ class EngineDevice final : public IDevice {
   bool IsInternetReachable() const override { return true; }
   std::int64_t UtcNowMs() const override { return engine_.GetClock().UtcMs(); }
   std::int64_t LocalOffsetMs() const override;
+  bool BackKeyDown() const override;
   void Quit() override { engine_.RequestQuit(); }
 
   void SetScreenSize(int width, int height) {

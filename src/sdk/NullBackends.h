@@ -56,6 +56,7 @@ class NullDevice final : public IDevice {
   bool IsInternetReachable() const override { return reachable; }
   std::int64_t UtcNowMs() const override { return utcMs; }
   std::int64_t LocalOffsetMs() const override { return localOffsetMs; }
+  bool BackKeyDown() const override { return backKeyDown; }
   void Quit() override { ++quits; }
 
   DevicePlatform platform = DevicePlatform::Desktop;
@@ -68,6 +69,7 @@ class NullDevice final : public IDevice {
   std::int64_t utcMs = 1767225600000;  // 2026-01-01
   std::int64_t localOffsetMs = 0;
   int quits = 0;
+  bool backKeyDown = false;
 };
 
 // Measures text as if every character were as wide as half the font size (a full size for

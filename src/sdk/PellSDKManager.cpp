@@ -238,15 +238,27 @@ struct PellSDKManager::VideoSession {
 
 PellSDKManager::PellSDKManager(HostActivity* host) : host_(host) {
   if (host_) host_->SetReceiver([this](const std::string& message) { receiver_.recieveMessageFromAndroid(message); });
+  WatchBackKey();
+}
+
+void PellSDKManager::WatchBackKey() {
+  backKeyWatch_ = Platform::Dispatcher().Delay(0, DelayClock::Unscaled, [this] {
+    backKeyWatch_ = 0;
+    if (Platform::Device().BackKeyDown()) Exit();
+    WatchBackKey();
+  });
 }
 
 PellSDKManager::~PellSDKManager() {
+  if (backKeyWatch_) Platform::Dispatcher().Cancel(backKeyWatch_);
   if (host_) host_->SetReceiver(nullptr);
   // A video still playing must not leave the game frozen.
   if (video_) {
     video_->CancelTimeout();
     video_->Restore();
   }
+  // The bridge lives as long as the game: once it goes, so does the application.
+  Platform::Device().Quit();
 }
 
 PellSDKInterface& PellSDKManager::Interface() {

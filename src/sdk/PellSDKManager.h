@@ -68,6 +68,8 @@ class PellSDKManager {
   static constexpr double kVideoAnswerTimeoutSeconds = 120;
 
   // Connects the receiver to the host; a null host leaves every host call answering its default.
+  // From then on the back key (Escape in the window) asks the host to exit, every frame it goes
+  // down; and the application quits when the manager goes.
   explicit PellSDKManager(HostActivity* host);
   ~PellSDKManager();
   PellSDKManager(const PellSDKManager&) = delete;
@@ -154,7 +156,11 @@ class PellSDKManager {
   void StartVideo(bool rewarded, Action success, Action fail, Action onAdShowSuccess, Action onAdShowFailed,
                   Action onAdClicked, Action OnAdClosed);
 
+  // Looks at the back key once a frame for as long as the manager lives.
+  void WatchBackKey();
+
   HostActivity* host_;
+  int backKeyWatch_ = 0;
   std::unique_ptr<PellSDKInterface> _interface;
   PellSDKCallback receiver_{*this};
   std::shared_ptr<VideoSession> video_;

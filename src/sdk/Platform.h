@@ -94,6 +94,8 @@ class IDevice {
   virtual std::int64_t UtcNowMs() const = 0;
   // Local time minus UTC, now.
   virtual std::int64_t LocalOffsetMs() const = 0;
+  // The back key (Escape in the window) went down this frame.
+  virtual bool BackKeyDown() const { return false; }
   virtual void Quit() = 0;
 };
 

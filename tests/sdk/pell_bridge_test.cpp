@@ -430,6 +430,8 @@ TEST_F(RewardVideoTest, AHostThatNeverAnswersFailsTheVideoAfterATimeOutInRealTim
       {"rewarded in time", nullptr, true},
   };
   const int framesToTimeOut = static_cast<int>(PellSDKManager::kVideoAnswerTimeoutSeconds * 10);
+  // What waits on the dispatcher without a video (the bridge's back-key watch).
+  const std::size_t idle = dispatcher.PendingCount();
   for (const Case& c : cases) {
     outcomes.clear();
     Ready();
@@ -448,7 +450,7 @@ TEST_F(RewardVideoTest, AHostThatNeverAnswersFailsTheVideoAfterATimeOutInRealTim
     EXPECT_EQ(outcomes.size(), 1u) << c.what;
     EXPECT_EQ(device.timeScale, 0.75f) << c.what;
     EXPECT_FALSE(manager->VideoHoldsTimeScale()) << c.what;
-    EXPECT_EQ(dispatcher.PendingCount(), 0u) << c.what;
+    EXPECT_EQ(dispatcher.PendingCount(), idle) << c.what;
   }
 }
 
