@@ -39,6 +39,7 @@
 #include "game/shell/Procedures.h"
 #include "sdk/AppConfig.h"
 #include "sdk/DesktopHost.h"
+#include "sdk/FirstIn.h"
 #include "sdk/FrameworkBackends.h"
 #include "sdk/QuorloSdk.h"
 
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
 
   eng::Engine engine(clock, &random);
   eng::RegisterWidgets();
+  quorlo::RegisterSceneBehaviours();
   std::unique_ptr<eng::Window> window;
   if (!options->screenshot.empty()) {
     window = eng::Window::OpenOffscreen(1080, 1920);

@@ -164,6 +164,11 @@ void DesktopHost::ReciveMessageFromVantor(int code, const std::string& text) {
     case ToAndroid::submitExtraData:
       Platform::Info("[DesktopHost] role record received");
       break;
+    case ToAndroid::Exit:
+      // The phone's host leaves the game on the back key; the desktop's closes the window.
+      Platform::Info("[DesktopHost] exit asked: the game closes");
+      Platform::Device().Quit();
+      break;
     default:
       Platform::Info(eng::Format("[DesktopHost] message {0} has nothing to do on the desktop", code));
       break;

@@ -87,6 +87,16 @@ TEST_F(DesktopHostTest, InitialisationAndLoginSucceedThroughTheFrameLoop) {
   EXPECT_EQ(fail, 0);
 }
 
+TEST_F(DesktopHostTest, TheBackKeyClosesTheGame) {
+  Start();
+  Frame(0, 0.016);
+  device.quits = 0;
+  device.backKeyDown = true;
+  Frame(0, 0.016);
+  EXPECT_EQ(device.quits, 1);
+  EXPECT_TRUE(log.Has("[DesktopHost] exit asked: the game closes"));
+}
+
 TEST_F(DesktopHostTest, ARewardedVideoPlaysForItsSecondsOfRealTimeThenPays) {
   Start();
   std::vector<std::string> got;
