@@ -97,8 +97,12 @@ bool ShapesOverlap(const b2Fixture* a, const b2Fixture* b) {
 // body carries sensors only, so nothing pushes it; without density it has its centre at its origin
 // and moves exactly like the body it copies. It never sleeps, so its contacts are always brought
 // up to date.
+// Marks the bodies a collider has to itself (user data of a Box2D body).
+constexpr std::uintptr_t kOwnBody = 1;
+
 b2Body* MakeTriggerBody(b2World& world, const b2Body& like) {
   b2BodyDef def;
+  def.userData.pointer = kOwnBody;
   def.type = b2_dynamicBody;
   def.position = like.GetPosition();
   def.angle = like.GetAngle();
@@ -107,6 +111,14 @@ b2Body* MakeTriggerBody(b2World& world, const b2Body& like) {
   def.gravityScale = 0;
   def.allowSleep = false;
   return world.CreateBody(&def);
+}
+
+// Whether the body kept its pose through Box2D's step: only velocity moves a body of a collider's
+// own or a kinematic one; a dynamic rigidbody may also be pushed out of what it hit.
+bool KeptPose(const b2Body& body) {
+  if (body.GetType() == b2_staticBody) return true;
+  if (body.GetType() == b2_dynamicBody && const_cast<b2Body&>(body).GetUserData().pointer != kOwnBody) return false;
+  return body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0;
 }
 
 // Puts the trigger body where its rigidbody's body is and gives it the same motion.
@@ -370,6 +382,7 @@ void PhysicsWorld2D::Attach(Collider2D& collider) {
   // A trigger's own body is dynamic (see MakeTriggerBody); it carries sensors only and has no
   // velocity, so it stays where its transform puts it.
   def.type = collider.isTrigger_ ? b2_dynamicBody : b2_staticBody;
+  def.userData.pointer = kOwnBody;
   def.gravityScale = 0;
   def.allowSleep = false;
   def.position.Set(collider.lastPosition_.x, collider.lastPosition_.y);
@@ -478,16 +491,20 @@ void PhysicsWorld2D::DropPairs(Collider2D& collider) {
 }
 
 void PhysicsWorld2D::FindTriggerPairs() {
-  // Box2D's contact list holds every pair whose bounds meet, as of the end of the step; whether the
-  // shapes themselves overlap is tested on the poses as they are now, after the moves of the step.
+  // Box2D's contact list holds every pair whose bounds meet, as of the end of the step. Box2D tested
+  // the shapes at the start of the step (every pair with a trigger has an awake side, see
+  // MakeTriggerBody); a pair with a side that moved during the step is tested again as it is now.
   found_.clear();
   for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
     const b2Fixture* a = contact->GetFixtureA();
     const b2Fixture* b = contact->GetFixtureB();
     if (!a->IsSensor() && !b->IsSensor()) continue;
-    if (!b2TestOverlap(a->GetShape(), contact->GetChildIndexA(), b->GetShape(), contact->GetChildIndexB(),
-                       a->GetBody()->GetTransform(), b->GetBody()->GetTransform()))
-      continue;
+    const bool touching =
+        KeptPose(*a->GetBody()) && KeptPose(*b->GetBody())
+            ? contact->IsTouching()
+            : b2TestOverlap(a->GetShape(), contact->GetChildIndexA(), b->GetShape(), contact->GetChildIndexB(),
+                            a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
+    if (!touching) continue;
     found_.push_back(PairKey(ColliderOf(a)->id_, ColliderOf(b)->id_));
   }
   std::sort(found_.begin(), found_.end());
