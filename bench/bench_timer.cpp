@@ -15,9 +15,8 @@ void BM_TimerUpdateNothingDue(benchmark::State& state) {
   ashgrave::TimerComponent timers(clock);
   // Far enough out that no run of the benchmark ever reaches them: nothing may become due midway.
   constexpr std::int64_t kFarMs = std::int64_t{1} << 50;
-  for (int i = 0; i < state.range(0); ++i) timers.AddOnceTimer(kFarMs + i, [] {});
   int fired = 0;
-  timers.AddOnceTimer(kFarMs, [&] { ++fired; });
+  for (int i = 0; i < state.range(0); ++i) timers.AddOnceTimer(kFarMs + i, [&] { ++fired; });
   for (auto _ : state) {
     clock.AdvanceMs(16);
     timers.Update();
