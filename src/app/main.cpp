@@ -19,6 +19,7 @@
 #include "engine/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/FramePacer.h"
 #include "engine/Input.h"
 #include "engine/Numbers.h"
 #include "engine/Random.h"
@@ -321,14 +322,22 @@ int main(int argc, char** argv) {
   framework.Procedure().StartProcedure();
   std::int64_t frames = 0;
   const std::int64_t limit = options->frames.value_or(-1);
+  // A window waits for the display's refresh, or else for a clock deadline. A real window tells the
+  // game the real length of each frame; offscreen pictures keep the fixed step so they come out the same.
+  eng::FramePacer pacer(
+      std::chrono::duration_cast<eng::FramePacer::Clock::duration>(std::chrono::duration<float>(kFrameStep)),
+      window && window->vsync());
+  const bool realFrameTime = window && !window->offscreen();
   while (!g_stop && !engine.QuitRequested() && (limit < 0 || frames < limit)) {
+    float dt = kFrameStep;
     if (options->headless) {
       simulatedClock.AdvanceSeconds(kFrameStep);
     } else {
+      const float elapsed = pacer.BeginFrame();
+      if (realFrameTime) dt = elapsed;
       if (window && !PumpWindowEvents(*window, input)) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
-    engine.Tick(kFrameStep);
+    engine.Tick(dt);
     ++frames;
   }
   eng::log::Info("Ashgrave stopped after {0} frames.", frames);

@@ -80,17 +80,67 @@ class RayQuery final : public b2RayCastCallback {
   }
 };
 
+// What a collider moves with: its rigidbody, or itself. Colliders of one rigidbody may sit on
+// separate Box2D bodies (see ShapeBody), so "the same body" is asked of this.
+const void* BodyKey(const Collider2D& c) {
+  if (const Rigidbody2D* rb = c.attachedRigidbody()) return rb;
+  return &c;
+}
+
 bool ShapesOverlap(const b2Fixture* a, const b2Fixture* b) {
   return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
 }
 
+// Box2D pairs shapes only when one of the two bodies is dynamic, yet triggers meet whatever the body
+// types. So the shapes of a trigger ride on a dynamic body: its rigidbody's when that is dynamic,
+// otherwise one of its own that copies the pose (and velocity) of the body it belongs to. Such a
+// body carries sensors only, so nothing pushes it; without density it has its centre at its origin
+// and moves exactly like the body it copies. It never sleeps, so its contacts are always brought
+// up to date.
+// Marks the bodies a collider has to itself (user data of a Box2D body).
+constexpr std::uintptr_t kOwnBody = 1;
+
+b2Body* MakeTriggerBody(b2World& world, const b2Body& like) {
+  b2BodyDef def;
+  def.userData.pointer = kOwnBody;
+  def.type = b2_dynamicBody;
+  def.position = like.GetPosition();
+  def.angle = like.GetAngle();
+  def.linearVelocity = like.GetLinearVelocity();
+  def.angularVelocity = like.GetAngularVelocity();
+  def.gravityScale = 0;
+  def.allowSleep = false;
+  return world.CreateBody(&def);
+}
+
+// Whether the body kept its pose through Box2D's step: only velocity moves a body of a collider's
+// own or a kinematic one; a dynamic rigidbody may also be pushed out of what it hit.
+bool KeptPose(const b2Body& body) {
+  if (body.GetType() == b2_staticBody) return true;
+  if (body.GetType() == b2_dynamicBody && const_cast<b2Body&>(body).GetUserData().pointer != kOwnBody) return false;
+  return body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0;
+}
+
+// Puts the trigger body where its rigidbody's body is and gives it the same motion.
+void CopyMotion(b2Body& triggerBody, const b2Body& body) {
+  if (triggerBody.GetPosition() != body.GetPosition() || triggerBody.GetAngle() != body.GetAngle())
+    triggerBody.SetTransform(body.GetPosition(), body.GetAngle());
+  if (triggerBody.GetLinearVelocity() != body.GetLinearVelocity())
+    triggerBody.SetLinearVelocity(body.GetLinearVelocity());
+  if (triggerBody.GetAngularVelocity() != body.GetAngularVelocity())
+    triggerBody.SetAngularVelocity(body.GetAngularVelocity());
+}
+
 }  // namespace
 
-// Box2D resolves solid contacts only; trigger contacts are found by the world itself.
+// Box2D keeps a contact for every pair whose bounds meet; the trigger pairs are read from that list
+// after each step. A trigger meets every collider but those of its own body (colliders of one
+// rigidbody may sit on separate Box2D bodies).
 class ContactFilter2D final : public b2ContactFilter {
  public:
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    return !a->IsSensor() && !b->IsSensor() && b2ContactFilter::ShouldCollide(a, b);
+    if (a->IsSensor() || b->IsSensor()) return BodyKey(*ColliderOf(a)) != BodyKey(*ColliderOf(b));
+    return b2ContactFilter::ShouldCollide(a, b);
   }
 };
 
@@ -111,6 +161,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     c->world_ = nullptr;
     c->attached_ = nullptr;
     c->ownBody_ = nullptr;
+    c->triggerBody_ = nullptr;
     c->fixtures_.clear();
   }
   for (Rigidbody2D* rb : rigidbodies_) {
@@ -139,15 +190,16 @@ void PhysicsWorld2D::set_gravity(Vector2 gravity) {
 void PhysicsWorld2D::Tick(const Time& time) {
   accumulator_ += time.deltaTime;
   int steps = 0;
-  // The small slack keeps sums of frame times that equal a step (0.01 + 0.01) from falling short.
-  while (accumulator_ + 1e-7 >= fixedStep_ && steps < kMaxStepsPerFrame) {
+  // A frame a little shorter than a step still takes it (the next frames make up for it), so frames
+  // paced near the step's length step once each instead of now and then not at all or twice.
+  const double slack = fixedStep_ * kStepSlack;
+  while (accumulator_ + slack >= fixedStep_ && steps < kMaxStepsPerFrame) {
     accumulator_ -= fixedStep_;
     ++steps;
     Step();
   }
   // After a long stall the physics falls behind instead of spending many steps catching up.
   if (steps == kMaxStepsPerFrame) accumulator_ = 0;
-  if (accumulator_ < 0) accumulator_ = 0;
 }
 
 void PhysicsWorld2D::Step() {
@@ -172,6 +224,8 @@ void PhysicsWorld2D::Step() {
     if (readBack.x != p.x || readBack.y != p.y || rb->lastAngle_ * kRadiansPerDegree != angle)
       rb->body_->SetTransform(readBack, rb->lastAngle_ * kRadiansPerDegree);
   }
+  for (Collider2D* c : colliders_)
+    if (c->triggerBody_ && c->attached_ && c->attached_->body_) CopyMotion(*c->triggerBody_, *c->attached_->body_);
   FindTriggerPairs();
   Dispatch();
 }
@@ -231,6 +285,7 @@ void PhysicsWorld2D::SyncTransforms() {
     float map[6];
     ShapeMap(*c, *bodyTransform, map);
     if (c->dirty_ || !SameMap(map, c->shapeKey_)) RebuildShape(*c);
+    if (c->triggerBody_ && c->attached_ && c->attached_->body_) CopyMotion(*c->triggerBody_, *c->attached_->body_);
   }
 }
 
@@ -324,7 +379,12 @@ void PhysicsWorld2D::Attach(Collider2D& collider) {
   collider.lastPosition_ = t.position().xy();
   collider.lastAngle_ = t.rotation();
   b2BodyDef def;
-  def.type = b2_staticBody;
+  // A trigger's own body is dynamic (see MakeTriggerBody); it carries sensors only and has no
+  // velocity, so it stays where its transform puts it.
+  def.type = collider.isTrigger_ ? b2_dynamicBody : b2_staticBody;
+  def.userData.pointer = kOwnBody;
+  def.gravityScale = 0;
+  def.allowSleep = false;
   def.position.Set(collider.lastPosition_.x, collider.lastPosition_.y);
   def.angle = collider.lastAngle_ * kRadiansPerDegree;
   collider.ownBody_ = world_->CreateBody(&def);
@@ -335,18 +395,35 @@ void PhysicsWorld2D::Detach(Collider2D& collider) {
   collider.attached_ = nullptr;
   if (collider.ownBody_) world_->DestroyBody(collider.ownBody_);
   collider.ownBody_ = nullptr;
+  if (collider.triggerBody_) world_->DestroyBody(collider.triggerBody_);
+  collider.triggerBody_ = nullptr;
 }
 
 void PhysicsWorld2D::DestroyFixtures(Collider2D& collider) {
-  b2Body* body = collider.attached_ ? collider.attached_->body_ : collider.ownBody_;
-  if (body)
-    for (b2Fixture* f : collider.fixtures_) body->DestroyFixture(f);
+  for (b2Fixture* f : collider.fixtures_) f->GetBody()->DestroyFixture(f);
   collider.fixtures_.clear();
+}
+
+b2Body* PhysicsWorld2D::ShapeBody(Collider2D& collider) {
+  if (b2Body* own = collider.ownBody_) {
+    const b2BodyType type = collider.isTrigger_ ? b2_dynamicBody : b2_staticBody;
+    if (own->GetType() != type) own->SetType(type);
+    return own;
+  }
+  Rigidbody2D* rb = collider.attached_;
+  if (!rb || !rb->body_) return nullptr;
+  if (!collider.isTrigger_ || rb->body_->GetType() == b2_dynamicBody) {
+    if (collider.triggerBody_) world_->DestroyBody(collider.triggerBody_);
+    collider.triggerBody_ = nullptr;
+    return rb->body_;
+  }
+  if (!collider.triggerBody_) collider.triggerBody_ = MakeTriggerBody(*world_, *rb->body_);
+  return collider.triggerBody_;
 }
 
 void PhysicsWorld2D::RebuildShape(Collider2D& collider) {
   DestroyFixtures(collider);
-  b2Body* body = collider.attached_ ? collider.attached_->body_ : collider.ownBody_;
+  b2Body* body = ShapeBody(collider);
   collider.dirty_ = false;
   if (!body) return;
   const Transform& bodyTransform = collider.attached_ ? *collider.attached_->transform() : *collider.transform();
@@ -359,7 +436,9 @@ void PhysicsWorld2D::RebuildShape(Collider2D& collider) {
   collider.BuildPieces(pieces);
   b2FixtureDef def;
   def.isSensor = collider.isTrigger_;
-  def.density = 1;
+  // A body of the trigger's own keeps no mass of its shapes (its centre stays at its origin).
+  const bool ownTriggerBody = collider.isTrigger_ && (body == collider.ownBody_ || body == collider.triggerBody_);
+  def.density = ownTriggerBody ? 0 : 1;
   def.friction = 0.4f;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
   for (const auto& piece : pieces) {
@@ -412,19 +491,21 @@ void PhysicsWorld2D::DropPairs(Collider2D& collider) {
 }
 
 void PhysicsWorld2D::FindTriggerPairs() {
+  // Box2D's contact list holds every pair whose bounds meet, as of the end of the step. Box2D tested
+  // the shapes at the start of the step (every pair with a trigger has an awake side, see
+  // MakeTriggerBody); a pair with a side that moved during the step is tested again as it is now.
   found_.clear();
-  AabbQuery query;
-  for (Collider2D* c : colliders_) {
-    if (!c->isTrigger_) continue;
-    for (b2Fixture* f : c->fixtures_) {
-      query.found.clear();
-      world_->QueryAABB(&query, f->GetAABB(0));
-      for (b2Fixture* g : query.found) {
-        Collider2D* other = ColliderOf(g);
-        if (other == c || g->GetBody() == f->GetBody()) continue;
-        if (ShapesOverlap(f, g)) found_.push_back(PairKey(c->id_, other->id_));
-      }
-    }
+  for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
+    const b2Fixture* a = contact->GetFixtureA();
+    const b2Fixture* b = contact->GetFixtureB();
+    if (!a->IsSensor() && !b->IsSensor()) continue;
+    const bool touching =
+        KeptPose(*a->GetBody()) && KeptPose(*b->GetBody())
+            ? contact->IsTouching()
+            : b2TestOverlap(a->GetShape(), contact->GetChildIndexA(), b->GetShape(), contact->GetChildIndexB(),
+                            a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
+    if (!touching) continue;
+    found_.push_back(PairKey(ColliderOf(a)->id_, ColliderOf(b)->id_));
   }
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
@@ -561,7 +642,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCollider(Collider2D& collider, i
     world_->QueryAABB(&query, f->GetAABB(0));
     for (b2Fixture* g : query.found) {
       Collider2D* c = ColliderOf(g);
-      if (c == &collider || g->GetBody() == f->GetBody() || !Accepts(*c, layerMask, hitTriggers)) continue;
+      if (c == &collider || BodyKey(*c) == BodyKey(collider) || !Accepts(*c, layerMask, hitTriggers)) continue;
       if (ShapesOverlap(f, g)) out.push_back(c);
     }
   }
@@ -929,6 +1010,8 @@ void Rigidbody2D::set_bodyType(RigidbodyType2D type) {
   type_ = type;
   static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
   if (body_) body_->SetType(kTypes[static_cast<int>(type)]);
+  // Its triggers move onto the body, or off it (see ShapeBody).
+  for (Collider2D* c : colliders_) c->dirty_ = true;
 }
 
 Vector2 Rigidbody2D::velocity() const {

@@ -9,10 +9,12 @@
 // back. Shapes take the transform's scale (and a child collider's place under its body).
 //
 // Steps. The world steps on game time in fixed steps (an accumulator, at most kMaxStepsPerFrame per
-// frame), so nothing steps while the time scale is 0.
+// frame), so nothing steps while the time scale is 0. The step is the frame's, and a frame that falls
+// a little short of it still steps, so a paced frame loop steps exactly once a frame.
 //
 // Triggers. A pair of colliders on different bodies, at least one of them a trigger, touches while
-// their shapes overlap, whatever the body types. Changes are found after each step and dispatched
+// their shapes overlap, whatever the body types. The pairs come from Box2D's own contact list (see
+// ShapeBody for how every trigger gets paired); changes are found after each step and dispatched
 // after it, never inside Box2D's step: exits first, then enters, each in the order of the colliders'
 // creation. Every ContactListener2D component on the collider's object (and on its rigidbody's
 // object, when that is another one) hears them, provided its object is active and, for a Behaviour,
@@ -73,7 +75,10 @@ struct RaycastHit2D {
 
 class PhysicsWorld2D final : public FrameService {
  public:
-  static constexpr float kDefaultFixedStep = 0.02f;
+  // One step a frame at the game's 60 frames a second.
+  static constexpr float kDefaultFixedStep = 1.0f / 60.0f;
+  // How much of a step a frame may fall short of and still step (see Tick).
+  static constexpr double kStepSlack = 0.25;
   static constexpr int kMaxStepsPerFrame = 8;
   static constexpr Vector2 kDefaultGravity{0, -9.81f};
 
@@ -141,6 +146,8 @@ class PhysicsWorld2D final : public FrameService {
   void Attach(Collider2D& collider);
   void Detach(Collider2D& collider);
   void RebuildShape(Collider2D& collider);
+  // The Box2D body the collider's shapes go on, made or switched to the right type first.
+  b2Body* ShapeBody(Collider2D& collider);
   void DestroyFixtures(Collider2D& collider);
   // Ends every touching pair of the collider, queuing the exits.
   void DropPairs(Collider2D& collider);
@@ -210,12 +217,14 @@ class Collider2D : public Behaviour {
 
  private:
   friend class PhysicsWorld2D;
+  friend class Rigidbody2D;
   std::uint32_t id_;
   bool isTrigger_ = false;
   Vector2 offset_;
   PhysicsWorld2D* world_ = nullptr;  // set while registered
   Rigidbody2D* attached_ = nullptr;
-  b2Body* ownBody_ = nullptr;  // the static body of a collider without a rigidbody
+  b2Body* ownBody_ = nullptr;      // the body of a collider without a rigidbody
+  b2Body* triggerBody_ = nullptr;  // the body of a trigger on a rigidbody that is not dynamic
   std::vector<b2Fixture*> fixtures_;
   bool dirty_ = true;
   float shapeKey_[6] = {};  // the object-to-body map the fixtures were built with

@@ -106,6 +106,12 @@ void Window::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+bool Window::vsync() const {
+  SDL_RendererInfo info;
+  return renderer_ && !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
 std::optional<std::pair<int, int>> Window::ReadPixels(std::vector<unsigned char>& rgba) const {
   rgba.clear();
   const int w = width();

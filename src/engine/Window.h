@@ -50,6 +50,8 @@ class Window {
 
   // Shows the drawn frame (a window); offscreen the surface already holds it.
   void Present();
+  // Whether Present waits for the display's refresh.
+  bool vsync() const;
   // Something that sees the window's events before the game does (the debugger overlay). The app's
   // event pump offers each event; true means the hook used it and the game should not see it.
   // Quitting and window events always reach the game.

@@ -108,6 +108,94 @@ TEST_F(PhysicsTest, TimeScaleZeroDoesNotStep) {
   EXPECT_EQ(world().stepCount(), 5);
 }
 
+TEST_F(PhysicsTest, FramesAroundTheStepStepOnceEach) {
+  // The game runs at 60 frames a second; paced frames come a little early or late.
+  const float frames[] = {1 / 60.0f, 1 / 60.0f, 0.0150f, 0.0185f, 0.0160f, 0.0172f, 0.0140f, 0.0195f, 1 / 60.0f};
+  std::int64_t expected = 0;
+  for (float dt : frames) {
+    engine_.Tick(dt);
+    EXPECT_EQ(world().stepCount(), ++expected) << "a frame of " << dt << " s";
+  }
+  // A frame of two steps' length takes two.
+  engine_.Tick(2 / 60.0f);
+  EXPECT_EQ(world().stepCount(), expected + 2);
+}
+
+// Box2D itself pairs shapes only where one of the bodies is dynamic; triggers meet whatever the types.
+TEST_F(PhysicsTest, TriggersMeetWhateverTheBodyTypes) {
+  enum class Kind { NoBody, Static, Kinematic, Dynamic };
+  auto make = [this](const std::string& name, Vector2 at, bool trigger, Kind kind) {
+    GameObject* object = scene().CreateObject(name);
+    object->transform()->set_position({at.x, at.y, 0});
+    object->AddComponent<ContactProbe>(&journal_);
+    if (kind != Kind::NoBody) {
+      auto* rb = object->AddComponent<Rigidbody2D>();
+      rb->set_bodyType(kind == Kind::Static      ? RigidbodyType2D::Static
+                       : kind == Kind::Kinematic ? RigidbodyType2D::Kinematic
+                                                 : RigidbodyType2D::Dynamic);
+    }
+    object->AddComponent<BoxCollider2D>()->set_isTrigger(trigger);
+    return object;
+  };
+  const Kind kinds[] = {Kind::NoBody, Kind::Static, Kind::Kinematic, Kind::Dynamic};
+  int row = 0;
+  for (Kind shotKind : kinds) {
+    for (Kind otherKind : kinds) {
+      for (bool otherIsTrigger : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "shot kind " << static_cast<int>(shotKind) << ", other kind "
+                                          << static_cast<int>(otherKind) << (otherIsTrigger ? ", a trigger" : ""));
+        // Each pair far from the others; the shot arrives by a teleport after a first step apart.
+        const Vector2 base{static_cast<float>(row++) * 10, 0};
+        GameObject* other = make("Other", base, otherIsTrigger, otherKind);
+        GameObject* shot = make("Shot", base + Vector2{3, 0}, true, shotKind);
+        Step();
+        EXPECT_TRUE(Take().empty());
+        shot->transform()->set_position({base.x + 0.5f, base.y, 0});
+        Step();
+        EXPECT_EQ(Take(), (Journal{"Other enters Shot", "Shot enters Other"}));
+        shot->transform()->set_position({base.x + 3, base.y, 0});
+        Step();
+        EXPECT_EQ(Take(), (Journal{"Other leaves Shot", "Shot leaves Other"}));
+        scene().DestroyImmediate(other);
+        scene().DestroyImmediate(shot);
+      }
+    }
+  }
+}
+
+TEST_F(PhysicsTest, TriggersOfOneRigidbodyIgnoreItAndFollowItsMotion) {
+  // A kinematic enemy with a solid body and a trigger child: the child never meets its own body.
+  GameObject* enemy = Box("Enemy", {0, 0});
+  enemy->GetComponent<BoxCollider2D>()->set_size({0.2f, 0.2f});
+  auto* rb = enemy->AddComponent<Rigidbody2D>();
+  rb->set_bodyType(RigidbodyType2D::Kinematic);
+  GameObject* hurt = scene().CreateObject("Hurt");
+  hurt->transform()->SetParent(enemy->transform(), false);
+  hurt->AddComponent<ContactProbe>(&journal_);
+  hurt->AddComponent<CircleCollider2D>()->set_isTrigger(true);
+  Step();
+  EXPECT_TRUE(Take().empty()) << "colliders of one rigidbody do not meet";
+  EXPECT_TRUE(world().OverlapCollider(*hurt->GetComponent<Collider2D>()).empty());
+
+  // Moving by its velocity, the trigger goes along and meets a wall on the step that reaches it.
+  Box("Wall", {1.8f, 0});
+  rb->set_velocity({30, 0});  // half a unit a step
+  Step();
+  EXPECT_TRUE(Take().empty());
+  Step();
+  EXPECT_NEAR(hurt->transform()->position().x, 1, 1e-4f);
+  EXPECT_EQ(Take(), (Journal{"Hurt enters Wall", "Enemy enters Wall", "Wall enters Hurt"}));
+
+  // A rigidbody that turns dynamic carries its trigger itself; the contact goes on.
+  rb->set_velocity({0, 0});
+  rb->set_bodyType(RigidbodyType2D::Dynamic);
+  Step();
+  EXPECT_TRUE(Take().empty());
+  enemy->transform()->set_position({-5, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Journal{"Hurt leaves Wall", "Enemy leaves Wall", "Wall leaves Hurt"}));
+}
+
 TEST_F(PhysicsTest, CallbacksMayDestroyDeactivateAndCreate) {
   GameObject* a = Box("A", {0, 0});
   GameObject* b = Box("B", {0.8f, 0});
@@ -243,7 +331,7 @@ TEST_F(PhysicsTest, BodiesFollowTransformsAndDynamicOnesWriteBack) {
   ball->AddComponent<CircleCollider2D>();
   EXPECT_EQ(rb->gravityScale(), 0) << "the field is seen from above";
   rb->set_velocity({1, 0});
-  for (int i = 0; i < 50; ++i) Step();
+  for (int i = 0; i < 60; ++i) engine_.Tick(1.0f / 60);  // one second of frames
   EXPECT_NEAR(ball->transform()->position().x, 1, 1e-3f);
   EXPECT_EQ(ball->transform()->position().y, 0);
 
