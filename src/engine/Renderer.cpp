@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
 
 #include "engine/BatchedGraphic.h"
 #include "engine/Camera.h"
@@ -14,6 +17,153 @@
 #include "engine/SpriteRenderer.h"
 
 namespace eng {
+
+// The software renderer stretches and tints pixel by pixel in its slowest blitter (a stretched
+// half-transparent full-screen dim costs more than the rest of a busy frame), while a plain blend of
+// a picture at its own size takes its fast path. So a copy that is stretched or tinted, and that asks
+// again on a later frame, is drawn once at its final size and colour into a texture of its own,
+// which later frames blend as is. A copy seen only once (a size or colour in a tween) is drawn
+// directly, so animations do not fill the cache; entries not used for a while go.
+class CopyCache {
+ public:
+  struct Key {
+    std::uint64_t source;  // texture id and which copy of it
+    int sx, sy, sw, sh;    // the part of the source
+    int w, h;              // the size on screen
+    int flip;
+    std::uint32_t mod;  // colour and alpha modulation
+    auto Tie() const { return std::tie(source, sx, sy, sw, sh, w, h, flip, mod); }
+    bool operator<(const Key& o) const { return Tie() < o.Tie(); }
+  };
+
+  ~CopyCache() { Clear(); }
+
+  // Starts a frame on `renderer`; a different renderer (or one gone) drops everything.
+  void BeginFrame(SDL_Renderer* renderer, const std::shared_ptr<const int>& device) {
+    if (renderer != renderer_ || device_.lock() != device) {
+      Clear();
+      renderer_ = renderer;
+      device_ = device;
+    }
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (frame_ - it->second.lastUsed > kIdleFrames) {
+        Drop(it->second);
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // The prepared picture for `key`, made now when the key was also asked for on an earlier frame;
+  // null means draw directly.
+  SDL_Texture* Find(const Key& key, SDL_Texture* source, const SDL_Rect& src) {
+    auto [it, added] = entries_.try_emplace(key);
+    Entry& e = it->second;
+    const bool seenBefore = !added && e.lastUsed < frame_;
+    e.lastUsed = frame_;
+    if (e.texture || !seenBefore || e.failed) return e.texture;
+    const std::int64_t bytes = std::int64_t{key.w} * key.h * 4;
+    if (bytes > kBudgetBytes) {
+      e.failed = true;
+      return nullptr;
+    }
+    MakeRoom(bytes);
+    e.texture = Prepare(key, source, src);
+    if (!e.texture) {
+      e.failed = true;
+      return nullptr;
+    }
+    e.bytes = bytes;
+    bytes_ += bytes;
+    return e.texture;
+  }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::int64_t bytes = 0;
+    std::int64_t lastUsed = 0;
+    bool failed = false;
+  };
+  static constexpr std::int64_t kIdleFrames = 120;
+  static constexpr std::int64_t kBudgetBytes = std::int64_t{96} << 20;
+
+  SDL_Texture* Prepare(const Key& key, SDL_Texture* source, const SDL_Rect& src) {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!target) return nullptr;
+    SDL_Renderer* r = renderer_;
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    if (clipped) SDL_RenderGetClipRect(r, &clip);
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(r, &drawBlend);
+    bool ok = SDL_SetRenderTarget(r, target) == 0;
+    if (ok) {
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+      SDL_RenderClear(r);
+      // Stored, not blended: the pixels are what the direct copy would have blended.
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(source, static_cast<Uint8>(key.mod >> 24), static_cast<Uint8>(key.mod >> 16),
+                             static_cast<Uint8>(key.mod >> 8));
+      SDL_SetTextureAlphaMod(source, static_cast<Uint8>(key.mod));
+      const SDL_Rect dst{0, 0, key.w, key.h};
+      ok = SDL_RenderCopyEx(r, source, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(key.flip)) == 0;
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(source, 255, 255, 255);
+      SDL_SetTextureAlphaMod(source, 255);
+      SDL_RenderFlush(r);
+    }
+    SDL_SetRenderTarget(r, previous);
+    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    SDL_SetRenderDrawBlendMode(r, drawBlend);
+    if (!ok) {
+      SDL_DestroyTexture(target);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    return target;
+  }
+
+  // Least recently used first, until `bytes` more fit the budget.
+  void MakeRoom(std::int64_t bytes) {
+    while (bytes_ + bytes > kBudgetBytes) {
+      auto oldest = entries_.end();
+      for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.texture && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+          oldest = it;
+      if (oldest == entries_.end()) return;
+      Drop(oldest->second);
+      entries_.erase(oldest);
+    }
+  }
+
+  void Drop(Entry& e) {
+    // Textures of a renderer already gone were freed with it.
+    if (e.texture && !device_.expired()) SDL_DestroyTexture(e.texture);
+    bytes_ -= e.bytes;
+    e = {};
+  }
+
+  void Clear() {
+    for (auto& [key, e] : entries_) Drop(e);
+    entries_.clear();
+    bytes_ = 0;
+  }
+
+  std::map<Key, Entry> entries_;
+  SDL_Renderer* renderer_ = nullptr;
+  std::weak_ptr<const int> device_;
+  std::int64_t frame_ = 0;
+  std::int64_t bytes_ = 0;
+};
+
+Renderer::Renderer(Scene& scene, Window* window) : scene_(scene), window_(window), screenGui_(window) {}
+Renderer::~Renderer() = default;
 
 namespace {
 
@@ -129,6 +279,13 @@ void Renderer::Tick(const Time&) {
 void Renderer::Draw() {
   if (!window_ || !window_->renderer()) return;
   SDL_Renderer* r = window_->renderer();
+  SDL_RendererInfo info{};
+  if (copyCacheOn_ && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    if (!copies_) copies_ = std::make_unique<CopyCache>();
+    copies_->BeginFrame(r, window_->deviceToken());
+  } else {
+    copies_.reset();  // a renderer that stretches for free needs no prepared copies
+  }
   const Letterbox box = window_->letterbox();
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -291,7 +448,8 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.
 
 // A quad as UiMesh::AddQuad lays it out (corners 0..3, triangles 0 1 2 and 2 3 0) that stays an upright
 // rectangle on screen, in one colour, with its texture upright too: it can be drawn as one copy.
-bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const int* idx) {
+bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, std::uint64_t source, CopyCache* cache,
+                const std::vector<SDL_Vertex>& v, const int* idx) {
   const int base = idx[0];
   if (idx[1] != base + 1 || idx[2] != base + 2 || idx[3] != base + 2 || idx[4] != base + 3 || idx[5] != base ||
       base < 0 || static_cast<size_t>(base) + 3 >= v.size())
@@ -328,9 +486,21 @@ bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Ver
   const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - sx,
                      static_cast<int>(std::lround(v1 * static_cast<float>(th))) - sy};
   if (src.w <= 0 || src.h <= 0) return true;  // nothing of the picture to show
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // The software renderer takes a copy's size whole pixels wide and high.
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  const bool plain = w == src.w && h == src.h && flip == 0 && SameColor(a.color, {255, 255, 255, 255});
+  if (cache && !plain && w > 0 && h > 0) {
+    const std::uint32_t mod = (std::uint32_t{a.color.r} << 24) | (std::uint32_t{a.color.g} << 16) |
+                              (std::uint32_t{a.color.b} << 8) | a.color.a;
+    if (SDL_Texture* prepared = cache->Find({source, src.x, src.y, src.w, src.h, w, h, flip, mod}, texture, src)) {
+      const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+      SDL_RenderCopyF(r, prepared, nullptr, &at);
+      return true;
+    }
+  }
   SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
   SDL_SetTextureAlphaMod(texture, a.color.a);
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
@@ -341,8 +511,9 @@ bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Ver
 // does much faster than triangles. The rest goes as triangles; SDL's software rasteriser overflows on
 // textured triangles that span much of a large target (a full-screen background crashes it), so long
 // ones are cut into smaller ones first.
-void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, int meshVertexCount,
-                const std::vector<int>& meshIndices, std::vector<int>& indices) {
+void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::uint64_t source, CopyCache* cache,
+                std::vector<SDL_Vertex>& vertices, int meshVertexCount, const std::vector<int>& meshIndices,
+                std::vector<int>& indices) {
   indices.clear();
   // Splitting appends vertices; those of an earlier pass go.
   vertices.resize(static_cast<size_t>(meshVertexCount));
@@ -358,7 +529,7 @@ void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex>& 
     if (i + 5 < meshIndices.size()) {
       // Triangles gathered so far go first, so that everything keeps its drawing order.
       flush();
-      if (DrawAsCopy(r, texture, vertices, &meshIndices[i])) {
+      if (DrawAsCopy(r, texture, source, cache, vertices, &meshIndices[i])) {
         i += 6;
         continue;
       }
@@ -402,6 +573,7 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
     }
   };
   SDL_Renderer* r = window_->renderer();
+  CopyCache* cache = copyCacheOn_ ? copies_.get() : nullptr;
   std::vector<int> indices;
   if (!texture) {
     // A plain colour is recoloured in place: exact, and one pass.
@@ -409,7 +581,7 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
       if (gray > 0) c = greyed(c);
       return cover > 0 ? covered(c) : c;
     });
-    RenderMesh(r, nullptr, vertices, vertexCount, mesh.indices, indices);
+    RenderMesh(r, nullptr, 0, nullptr, vertices, vertexCount, mesh.indices, indices);
     return;
   }
   auto asIs = [](Color c) { return c; };
@@ -420,13 +592,13 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
     if (gray < 1) {
       if (SDL_Texture* colour = texture->ForWindow(*window_, false)) {
         fill(alpha, asIs);
-        RenderMesh(r, colour, vertices, vertexCount, mesh.indices, indices);
+        RenderMesh(r, colour, texture->id() * 4, cache, vertices, vertexCount, mesh.indices, indices);
       }
     }
     if (gray > 0) {
       if (SDL_Texture* grey = texture->ForWindow(*window_, true)) {
         fill(alpha * gray, asIs);
-        RenderMesh(r, grey, vertices, vertexCount, mesh.indices, indices);
+        RenderMesh(r, grey, texture->id() * 4 + 1, cache, vertices, vertexCount, mesh.indices, indices);
       }
     }
   }
@@ -435,7 +607,7 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
   if (cover > 0) {
     if (SDL_Texture* silhouette = texture->SilhouetteForWindow(*window_)) {
       fill(alpha * cover, [&](Color c) { return Color{coverColor.r, coverColor.g, coverColor.b, c.a}; });
-      RenderMesh(r, silhouette, vertices, vertexCount, mesh.indices, indices);
+      RenderMesh(r, silhouette, texture->id() * 4 + 2, cache, vertices, vertexCount, mesh.indices, indices);
     }
   }
 }

@@ -11,8 +11,15 @@
 
 namespace eng {
 
+namespace {
+std::uint64_t NextTextureId() {
+  static std::uint64_t next = 0;  // main thread only
+  return ++next;
+}
+}  // namespace
+
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), rgba_(std::move(rgba)) {
+    : id_(NextTextureId()), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), rgba_(std::move(rgba)) {
   rgba_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
 }
 

@@ -30,6 +30,8 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Unique for the run, never reused (an address can be), so caches can key on it.
+  std::uint64_t id() const { return id_; }
   const std::vector<std::uint8_t>& pixels() const { return rgba_; }
 
   // The texture in the window's renderer, made on first use; `gray` asks for the grey copy.
@@ -48,6 +50,7 @@ class Texture {
   };
   void Release(Uploaded& upload) const;
 
+  std::uint64_t id_;
   int width_;
   int height_;
   std::vector<std::uint8_t> rgba_;

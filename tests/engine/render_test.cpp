@@ -203,6 +203,69 @@ TEST_F(RenderTest, SpritesKeepTheirOrientationAndRoundTripThroughPng) {
   EXPECT_TRUE(log.Has(LogLevel::Error, "Can not decode"));
 }
 
+// Stretched, tinted, mirrored, greyed and half-transparent copies, as menus draw them: a backdrop,
+// nine-slice panels, an icon mirrored, a dim over the lot and a panel running off the edge.
+TEST_F(RenderTest, PreparedCopiesShowWhatDirectCopiesShow) {
+  auto pattern = [](int w, int h, std::uint8_t alpha) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px.insert(px.end(), {static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                             static_cast<std::uint8_t>((x ^ y) * 16), alpha});
+    return std::make_shared<Texture>(w, h, px);
+  };
+  auto back = Sprite::FromTexture(pattern(64, 96, 255));
+  auto panel = Sprite::FromTexture(pattern(48, 40, 200), SpriteBorder{12, 10, 12, 10});
+  auto dim = Sprite::FromTexture(std::make_shared<Texture>(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)));
+  GameObject* form = Build(R"({"name": "Form", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "components": [{"type": "Image"}]},
+    {"name": "Panel", "rect": {"anchoredPosition": [-200, 300], "sizeDelta": [500, 330]},
+     "components": [{"type": "Image", "imageType": "Sliced", "color": "#FFD080"}]},
+    {"name": "Grey", "rect": {"anchoredPosition": [250, -200], "sizeDelta": [333, 217]},
+     "components": [{"type": "Image", "imageType": "Sliced", "gray": 0.6}]},
+    {"name": "Mirrored", "rect": {"anchoredPosition": [200, 500], "sizeDelta": [260, 170], "scale": [-1, 1]},
+     "components": [{"type": "Image", "color": "#80FF80C0"}]},
+    {"name": "Edge", "rect": {"anchoredPosition": [520, -700], "sizeDelta": [300, 250]},
+     "components": [{"type": "Image", "imageType": "Sliced"}]},
+    {"name": "Dim", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+     "components": [{"type": "Image", "color": "#102030B3"}]},
+    {"name": "Over", "rect": {"anchoredPosition": [0, -500], "sizeDelta": [700, 123]},
+     "components": [{"type": "Image", "imageType": "Sliced", "color": "#FFFFFFA0"}]}
+  ]})");
+  ASSERT_NE(form, nullptr);
+  const std::pair<const char*, std::shared_ptr<Sprite>> sprites[] = {
+      {"Back", back},  {"Panel", panel}, {"Grey", panel}, {"Mirrored", back},
+      {"Edge", panel}, {"Dim", dim},     {"Over", panel}};
+  for (const auto& [name, sprite] : sprites)
+    form->transform()->Find(name)->gameObject()->GetComponent<Image>()->set_sprite(sprite);
+
+  auto window = Window::OpenOffscreen(540, 960);
+  ASSERT_NE(window, nullptr);
+  auto draw = [&](bool prepared, int frames) {
+    Renderer renderer(scene, window.get());
+    renderer.SetCopyCache(prepared);
+    for (int i = 0; i < frames; ++i) renderer.Draw();
+    std::vector<unsigned char> rgba;
+    EXPECT_TRUE(window->ReadPixels(rgba).has_value());
+    return rgba;
+  };
+  const std::vector<unsigned char> direct = draw(false, 1);
+  // The first frame draws directly; the second prepares the repeated copies; the third reuses them.
+  for (int frames : {2, 3}) {
+    const std::vector<unsigned char> cached = draw(true, frames);
+    ASSERT_EQ(cached.size(), direct.size());
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < cached.size(); ++i) {
+      if (i % 4 == 3) continue;  // the target's own alpha is not seen
+      const int d = std::abs(static_cast<int>(cached[i]) - static_cast<int>(direct[i]));
+      if (d > worst) worst = d, worstAt = i;
+    }
+    EXPECT_LE(worst, 2) << "after " << frames << " frames, pixel " << (worstAt / 4) % 540 << "," << (worstAt / 4) / 540
+                        << " channel " << worstAt % 4;
+  }
+}
+
 TEST_F(RenderTest, AWindowOnTheOffscreenDriverIsLetterboxed) {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   WindowOptions options;
