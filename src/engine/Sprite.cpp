@@ -118,14 +118,43 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> textu
   return sprite;
 }
 
+std::optional<std::pair<int, int>> PngSize(std::span<const std::uint8_t> bytes) {
+  // The signature, then the IHDR chunk, which must come first: length, type, width, height.
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  auto big = [&](size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+  };
+  const std::uint32_t w = big(16), h = big(20);
+  // The format allows up to 2^31 - 1; more is not a PNG.
+  if (w > static_cast<std::uint32_t>(INT32_MAX) || h > static_cast<std::uint32_t>(INT32_MAX)) return std::nullopt;
+  return std::pair{static_cast<int>(w), static_cast<int>(h)};
+}
+
 std::shared_ptr<Sprite> DecodePng(std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
     log::Error("Can not decode an image of {0} bytes.", bytes.size());
     return nullptr;
   }
+  const auto size = PngSize(bytes);
+  if (!size) {
+    log::Error("Can not decode the image: it is not a PNG.");
+    return nullptr;
+  }
+  const auto [width, height] = *size;
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+      std::int64_t{width} * height > kMaxImagePixels) {
+    log::Error("Can not decode the image: it claims {0} x {1} pixels, beyond the limit of {2} x {2} and {3} pixels.",
+               width, height, kMaxImageSide, kMaxImagePixels);
+    return nullptr;
+  }
   SDL_RWops* io = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!io) return nullptr;
-  SDL_Surface* decoded = IMG_Load_RW(io, 1);
+  // The PNG reader only: the header checked above is the one it reads.
+  SDL_Surface* decoded = IMG_LoadTyped_RW(io, 1, "PNG");
   if (!decoded) {
     log::Error("Can not decode the image: {0}", IMG_GetError());
     return nullptr;

@@ -266,6 +266,42 @@ TEST_F(RenderTest, PreparedCopiesShowWhatDirectCopiesShow) {
   }
 }
 
+// What a PNG's header claims decides before any decoding whether it is decoded at all.
+TEST(DecodePng, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
+  auto header = [](std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {w, h})
+      for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // 8-bit RGBA, then a CRC nobody checked yet
+    return b;
+  };
+  struct Case {
+    std::uint32_t w, h;
+    bool refused;
+  };
+  const Case cases[] = {
+      {100000, 100000, true},  // would abort the allocator
+      {20000, 20000, true},   {8193, 16, true},
+      {16, 8193, true},       {4097, 4096, true},   // each side fits, the pixels do not
+      {0, 16, true},          {8192, 2048, false},  // at the limits: decoded (and this one fails as truncated)
+      {1080, 1920, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    LogCapture log;
+    const auto bytes = header(c.w, c.h);
+    ASSERT_EQ(PngSize(bytes), (std::pair{static_cast<int>(c.w), static_cast<int>(c.h)}));
+    EXPECT_EQ(DecodePng(bytes), nullptr);
+    EXPECT_EQ(log.Has(LogLevel::Error, "beyond the limit"), c.refused);
+  }
+  auto notPng = header(16, 16);
+  notPng[13] = 'X';  // the first chunk is not IHDR
+  EXPECT_FALSE(PngSize(notPng).has_value());
+  const auto whole = header(16, 16);
+  EXPECT_FALSE(PngSize(std::span(whole).first(20)).has_value()) << "cut inside the header";
+  EXPECT_FALSE(PngSize(header(0x80000000u, 1)).has_value()) << "beyond what the format allows";
+}
+
 TEST_F(RenderTest, AWindowOnTheOffscreenDriverIsLetterboxed) {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   WindowOptions options;
