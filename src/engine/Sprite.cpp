@@ -1,7 +1,7 @@
 #include "engine/Sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 #include <string>
@@ -151,30 +151,28 @@ std::shared_ptr<Sprite> DecodePng(std::span<const std::uint8_t> bytes) {
                width, height, kMaxImageSide, kMaxImagePixels);
     return nullptr;
   }
-  SDL_RWops* io = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!io) return nullptr;
-  // The PNG reader only: the header checked above is the one it reads.
-  SDL_Surface* decoded = IMG_LoadTyped_RW(io, 1, "PNG");
-  if (!decoded) {
-    log::Error("Can not decode the image: {0}", IMG_GetError());
+  // libpng's own reader fills our buffer in place: no surface, no conversion, no second copy, which
+  // for a full-screen picture is a third of its decoding.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    log::Error("Can not decode the image: {0}", image.message);
+    png_image_free(&image);
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) {
-    log::Error("Can not convert the image to RGBA: {0}", SDL_GetError());
+  if (image.width != static_cast<png_uint_32>(width) || image.height != static_cast<png_uint_32>(height)) {
+    log::Error("Can not decode the image: its header is not what it seemed.");
+    png_image_free(&image);
     return nullptr;
   }
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(
-        pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
-        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-        static_cast<size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  auto texture = std::make_shared<const Texture>(rgba->w, rgba->h, std::move(pixels));
-  SDL_FreeSurface(rgba);
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    log::Error("Can not decode the image: {0}", image.message);
+    png_image_free(&image);
+    return nullptr;
+  }
+  auto texture = std::make_shared<const Texture>(width, height, std::move(pixels));
   return Sprite::FromTexture(std::move(texture));
 }
 
