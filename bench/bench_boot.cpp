@@ -15,6 +15,8 @@
 
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "framework/Asset.h"
 #include "framework/DataTableComponent.h"
 #include "framework/EventComponent.h"
@@ -29,8 +31,6 @@
 #include "game/ui_base/AssetUtility.h"
 #include "game/ui_base/LoadingForm.h"
 #include "game/ui_base/UIExtension.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
 #include "game_boot.h"
 
 namespace {
@@ -115,10 +115,6 @@ bool LoadingScreenShown() {
   return true;
 }
 
-bool InMainProcedure(bench::GameBoot& game) {
-  return dynamic_cast<ashgrave::ProcedureMain*>(game.framework().Procedure().CurrentProcedure()) != nullptr;
-}
-
 // From launch (nothing made yet) to the end of the frame that reached the point; shutting down is
 // not timed. Arg 0: the first loading frame; 1: the main procedure.
 void BM_LaunchWithWindow(benchmark::State& state) {
@@ -127,16 +123,16 @@ void BM_LaunchWithWindow(benchmark::State& state) {
   const fs::path data = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
   ashgrave::GameEntry::OpenSdk = true;
   // A returning player's launch: the first one, untimed, leaves the settings and saves behind.
-  bench::GameBoot(data, kContent, false).RunUntil([] { return false; }, 120);
+  bench::GameBoot(data, kContent, nullptr).RunUntil([] { return false; }, 120);
   std::int64_t frames = 0;
   for (auto _ : state) {
-    auto game = std::make_unique<bench::GameBoot>(data, kContent, true);
+    auto game = std::make_unique<bench::GameBoot>(data, kContent, bench::GameBoot::OpenWindow());
     if (!game->window()) {
       state.SkipWithError("no window on the offscreen driver");
       break;
     }
     const std::optional<int> reached =
-        toMain ? game->RunUntil([&] { return InMainProcedure(*game); }) : game->RunUntil(LoadingScreenShown);
+        toMain ? game->RunUntil([&] { return game->InMainProcedure(); }) : game->RunUntil(LoadingScreenShown);
     state.PauseTiming();
     if (!reached) state.SkipWithError(toMain ? "the main procedure was not reached" : "no loading frame");
     frames += reached.value_or(0);

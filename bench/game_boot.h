@@ -24,6 +24,7 @@
 #include "framework/ProcedureComponent.h"
 #include "framework/ServiceOrder.h"
 #include "game/shell/GameEntry.h"
+#include "game/shell/ProcedureMain.h"
 #include "game/shell/ProcedurePreload.h"
 #include "game/shell/Procedures.h"
 #include "sdk/DesktopHost.h"
@@ -36,16 +37,18 @@ class GameBoot {
  public:
   static constexpr float kFrameStep = 1.0f / 60.0f;
 
-  // `window`: a window on SDL's display-less video driver, drawn every frame.
-  GameBoot(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir, bool window)
-      : clock_(0, eng::SystemClock().UtcMs()), engine_(&clock_) {
+  // A window as the game opens it, on SDL's display-less video driver.
+  static std::unique_ptr<eng::Window> OpenWindow() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    return eng::Window::Open({});
+  }
+
+  // `window`, drawn every frame, may be null (headless).
+  GameBoot(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir,
+           std::unique_ptr<eng::Window> window)
+      : clock_(0, eng::SystemClock().UtcMs()), engine_(&clock_), window_(std::move(window)) {
     eng::RegisterWidgets();
-    if (window) {
-      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-      window_ = eng::Window::Open({});
-    }
-    if (window_)
-      input_.SetScreenToCanvas([this](eng::Vector2 p) { return window_->letterbox().WindowToReference(p); });
+    if (window_) input_.SetScreenToCanvas([this](eng::Vector2 p) { return window_->letterbox().WindowToReference(p); });
     engine_.AddService(eng::FramePhase::Input, 0, &input_);
     eventSystem_.emplace(engine_.GetScene(), input_);
     engine_.AddService(eng::FramePhase::Update, -10, &*eventSystem_);
@@ -101,6 +104,10 @@ class GameBoot {
       if (done()) return frame;
     }
     return std::nullopt;
+  }
+
+  bool InMainProcedure() {
+    return dynamic_cast<ashgrave::ProcedureMain*>(framework_->Procedure().CurrentProcedure()) != nullptr;
   }
 
   eng::Engine& engine() { return engine_; }
