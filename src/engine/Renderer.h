@@ -28,6 +28,7 @@ struct UiMesh;
 class Texture;
 class Material;
 class CopyCache;
+class FrameCommands;
 
 class Renderer final : public FrameService {
  public:
@@ -45,8 +46,9 @@ class Renderer final : public FrameService {
   // The reference area's background when there is no camera; the letterbox bars stay black.
   void SetClearColor(Color color) { clearColor_ = color; }
   // On the software renderer, stretched or tinted copies that repeat from frame to frame are drawn
-  // from a prepared picture of their final size and colour (on by default). Off draws each one
-  // directly, which shows the same picture.
+  // from a prepared picture of their final size and colour, and a frame that starts with the same
+  // drawing as the one before starts from a kept picture of it (on by default). Off draws
+  // everything directly, which shows the same picture.
   void SetCopyCache(bool on) { copyCacheOn_ = on; }
 
   // Draws the frame and presents it.
@@ -104,6 +106,7 @@ class Renderer final : public FrameService {
   int nextPainterId_ = 1;
   bool copyCacheOn_ = true;
   std::unique_ptr<CopyCache> copies_;
+  std::unique_ptr<FrameCommands> commands_;
 };
 
 }  // namespace eng

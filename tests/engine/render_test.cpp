@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -239,29 +240,50 @@ TEST_F(RenderTest, PreparedCopiesShowWhatDirectCopiesShow) {
   for (const auto& [name, sprite] : sprites)
     form->transform()->Find(name)->gameObject()->GetComponent<Image>()->set_sprite(sprite);
 
-  auto window = Window::OpenOffscreen(540, 960);
-  ASSERT_NE(window, nullptr);
-  auto draw = [&](bool prepared, int frames) {
-    Renderer renderer(scene, window.get());
-    renderer.SetCopyCache(prepared);
-    for (int i = 0; i < frames; ++i) renderer.Draw();
-    std::vector<unsigned char> rgba;
-    EXPECT_TRUE(window->ReadPixels(rgba).has_value());
-    return rgba;
-  };
-  const std::vector<unsigned char> direct = draw(false, 1);
-  // The first frame draws directly; the second prepares the repeated copies; the third reuses them.
-  for (int frames : {2, 3}) {
-    const std::vector<unsigned char> cached = draw(true, frames);
-    ASSERT_EQ(cached.size(), direct.size());
+  // The same scene into two targets, frame by frame: one drawn directly, one the fast way.
+  auto directWindow = Window::OpenOffscreen(540, 960);
+  auto fastWindow = Window::OpenOffscreen(540, 960);
+  ASSERT_NE(directWindow, nullptr);
+  ASSERT_NE(fastWindow, nullptr);
+  Renderer direct(scene, directWindow.get());
+  direct.SetCopyCache(false);
+  Renderer fast(scene, fastWindow.get());
+  Image* over = form->transform()->Find("Over")->gameObject()->GetComponent<Image>();
+  Image* backdrop = form->transform()->Find("Back")->gameObject()->GetComponent<Image>();
+  // Frame 1 draws directly, 2 prepares the repeated copies, 3 keeps the unchanged frame, then the
+  // top image changes (the kept part stays good), then the backdrop under everything.
+  const std::function<void()> changes[] = {[] {},
+                                           [] {},
+                                           [] {},
+                                           [] {},
+                                           [&] {
+                                             over->set_color({1, 0.5f, 0.5f, 0.8f});
+                                           },
+                                           [] {},
+                                           [] {},
+                                           [&] {
+                                             backdrop->set_color({0.5f, 1, 1, 1});
+                                           },
+                                           [] {},
+                                           [] {}};
+  int frame = 0;
+  for (const auto& change : changes) {
+    ++frame;
+    change();
+    direct.Draw();
+    fast.Draw();
+    std::vector<unsigned char> want, got;
+    ASSERT_TRUE(directWindow->ReadPixels(want).has_value());
+    ASSERT_TRUE(fastWindow->ReadPixels(got).has_value());
+    ASSERT_EQ(got.size(), want.size());
     int worst = 0;
     size_t worstAt = 0;
-    for (size_t i = 0; i < cached.size(); ++i) {
+    for (size_t i = 0; i < got.size(); ++i) {
       if (i % 4 == 3) continue;  // the target's own alpha is not seen
-      const int d = std::abs(static_cast<int>(cached[i]) - static_cast<int>(direct[i]));
+      const int d = std::abs(static_cast<int>(got[i]) - static_cast<int>(want[i]));
       if (d > worst) worst = d, worstAt = i;
     }
-    EXPECT_LE(worst, 2) << "after " << frames << " frames, pixel " << (worstAt / 4) % 540 << "," << (worstAt / 4) / 540
+    EXPECT_LE(worst, 2) << "frame " << frame << ", pixel " << (worstAt / 4) % 540 << "," << (worstAt / 4) / 540
                         << " channel " << worstAt % 4;
   }
 }
