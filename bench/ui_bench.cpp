@@ -75,7 +75,7 @@ BENCHMARK(BM_DrawFullScreenCopy)->Unit(benchmark::kMillisecond);
 // The game launched as the app wires it, drawing offscreen at 1080 x 1920: the loading screen, the
 // message box opened with its record as the game opens it (over the shared dim), a toast, and a
 // grid of 48 cards with a frame, an icon and two labels each: about as much as the busiest menu
-// tab shows.
+// tab shows. Still, or with the progress bar under it all moving.
 void BM_DrawFormHeavyFrame(benchmark::State& state) {
   DataDir data;
   ashgrave::GameEntry::OpenSdk = true;
@@ -156,12 +156,17 @@ void BM_DrawFormHeavyFrame(benchmark::State& state) {
   SDL_Renderer* r = game.window()->renderer();
   renderer.Draw();  // what is made once is made before timing
   SDL_RenderFlush(r);
+  // moving: the loading screen's progress bar, near the bottom of the frame, moves every frame, so
+  // little of the frame stays as it was.
+  const bool moving = state.range(0) == 1;
+  int frame = 0;
   for (auto _ : state) {
+    if (moving) ashgrave::UIExtension::SetLoadingFormProgress(static_cast<float>(++frame % 100) / 100.0f);
     renderer.Draw();
     SDL_RenderFlush(r);
   }
 }
-BENCHMARK(BM_DrawFormHeavyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFormHeavyFrame)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One open (answered on the next frame) and one close of the same form, the instance reused.
 void BM_OpenAndCloseAForm(benchmark::State& state) {
