@@ -1,5 +1,7 @@
-// Loading what the game ships: decoding every data table from memory, and a whole start-up from the
-// launch procedure to the main menu, headless.
+// Loading what the game ships: decoding every data table from memory, a whole start-up from the
+// launch procedure to the main menu, headless, and the start-up a player waits through, wired as the
+// app wires it with a window: to the first frame that shows the loading screen, and to the main
+// procedure.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -13,6 +15,8 @@
 
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "framework/Asset.h"
 #include "framework/DataTableComponent.h"
 #include "framework/EventComponent.h"
@@ -25,6 +29,9 @@
 #include "game/shell/ProcedurePreload.h"
 #include "game/shell/Procedures.h"
 #include "game/ui_base/AssetUtility.h"
+#include "game/ui_base/LoadingForm.h"
+#include "game/ui_base/UIExtension.h"
+#include "game_boot.h"
 
 namespace {
 
@@ -98,5 +105,44 @@ void BM_StartUpToMainMenu(benchmark::State& state) {
   fs::remove_all(data);
 }
 BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond);
+
+// The loading screen is on screen once a drawn frame had it open with every picture it names.
+bool LoadingScreenShown() {
+  if (!ashgrave::UIExtension::HasLoadingForm()) return false;
+  const ashgrave::LoadingForm* form = ashgrave::UIExtension::GetLoadingForm();
+  for (const eng::Image* image : form->gameObject()->GetComponentsInChildren<eng::Image>(false))
+    if (!image->spritePath().empty() && !image->sprite()) return false;
+  return true;
+}
+
+// From launch (nothing made yet) to the end of the frame that reached the point; shutting down is
+// not timed. Arg 0: the first loading frame; 1: the main procedure.
+void BM_LaunchWithWindow(benchmark::State& state) {
+  const bool toMain = state.range(0) == 1;
+  std::string pattern = (fs::temp_directory_path() / "ashgrave-bench-XXXXXX").string();
+  const fs::path data = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
+  ashgrave::GameEntry::OpenSdk = true;
+  // A returning player's launch: the first one, untimed, leaves the settings and saves behind.
+  bench::GameBoot(data, kContent, nullptr).RunUntil([] { return false; }, 120);
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    auto game = std::make_unique<bench::GameBoot>(data, kContent, bench::GameBoot::OpenWindow());
+    if (!game->window()) {
+      state.SkipWithError("no window on the offscreen driver");
+      break;
+    }
+    const std::optional<int> reached =
+        toMain ? game->RunUntil([&] { return game->InMainProcedure(); }) : game->RunUntil(LoadingScreenShown);
+    state.PauseTiming();
+    if (!reached) state.SkipWithError(toMain ? "the main procedure was not reached" : "no loading frame");
+    frames += reached.value_or(0);
+    game.reset();
+    state.ResumeTiming();
+    if (!reached) break;
+  }
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  fs::remove_all(data);
+}
+BENCHMARK(BM_LaunchWithWindow)->ArgName("toMain")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,10 @@
-// What players feel of the interface: drawing a frame full of forms at the reference resolution, and
-// opening and closing a form over and over (the form manager reuses closed instances).
+// What players feel of the interface: drawing a frame full of forms at the reference resolution
+// (beside the cost of one full-screen copy, its baseline), and opening and closing a form over and
+// over (the form manager reuses closed instances).
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +25,12 @@
 #include "framework/ServiceOrder.h"
 #include "framework/SpriteAsset.h"
 #include "framework/UIComponent.h"
+#include "game/menus/DialogParams.h"
+#include "game/ui_base/EnumUIForm.h"
+#include "game/ui_base/LoadingForm.h"
+#include "game/ui_base/MessageExtension.h"
+#include "game/ui_base/UIExtension.h"
+#include "game_boot.h"
 
 namespace {
 
@@ -29,66 +38,105 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = ASHGRAVE_CONTENT_DIR;
 
-// Builds a shipped template under `parent` and gives its images their sprites at once.
-eng::GameObject* Build(fw::ResourceComponent& resources, eng::Scene& scene, const std::string& path,
-                       eng::GameObject* parent) {
-  const fw::AssetPtr asset = resources.LoadAssetNow(path);
-  if (!asset || !asset->JsonShared()) return nullptr;
-  eng::GameObject* object = eng::Instantiate(scene, asset->JsonShared(), parent);
-  for (eng::Image* image : object->GetComponentsInChildren<eng::Image>(true)) {
-    if (image->spritePath().empty()) continue;
-    if (const auto* sprite = dynamic_cast<const fw::SpriteAsset*>(resources.LoadAssetNow(image->spritePath()).get()))
-      image->set_sprite(sprite->Sprite());
+// A data folder of its own for one benchmark run, removed at its end.
+struct DataDir {
+  DataDir() {
+    std::string pattern = (fs::temp_directory_path() / "ashgrave-bench-XXXXXX").string();
+    path = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path() / "ashgrave-bench";
   }
-  return object;
-}
+  ~DataDir() { fs::remove_all(path); }
+  fs::path path;
+};
 
-// The loading screen, a dialog over a dim, a toast, and a grid of 48 cards with a frame, an icon and
-// two labels each: about as much as the busiest menu tab shows.
-void BM_DrawFormHeavyFrame(benchmark::State& state) {
-  eng::RegisterWidgets();
-  eng::ManualClock clock{0};
-  eng::Engine engine(&clock);
+// The drawing baseline: the loading background copied over the whole 1080 x 1920 offscreen target
+// once, as the software renderer does it.
+void BM_DrawFullScreenCopy(benchmark::State& state) {
   auto window = eng::Window::OpenOffscreen(1080, 1920);
-  if (!window) {
-    state.SkipWithError("no offscreen window");
-    return;
-  }
   fw::ResourceComponent resources;
   resources.SetContentRoot(kContent);
   fw::RegisterSpriteDecoder(resources);
-  eng::Scene& scene = engine.GetScene();
-  eng::GameObject* root = scene.CreateObject("Canvas", nullptr, true);
-  root->rectTransform()->set_sizeDelta({1080, 1920});
-  root->AddComponent<eng::Canvas>();
-  const char* shipped[] = {"Assets/GameMain/UI/UIForms/LoadingForm.prefab",
-                           "Assets/GameMain/Templates/ScreenDim.prefab", "Assets/GameMain/UI/UIForms/DialogForm.prefab",
-                           "Assets/GameMain/Templates/MessageItem.prefab"};
-  for (const char* path : shipped) {
-    eng::GameObject* object = Build(resources, scene, path, root);
-    if (!object) {
-      state.SkipWithError("a shipped template is missing");
-      return;
-    }
-    object->SetActive(true);
-    for (eng::CanvasGroup* group : object->GetComponentsInChildren<eng::CanvasGroup>(true)) group->alpha = 1;
-    if (eng::Transform* model = object->transform()->Find("Model")) model->gameObject()->SetActive(true);
+  const auto background = std::dynamic_pointer_cast<const fw::SpriteAsset>(
+      resources.LoadAssetNow("Assets/GameMain/Sprites/UI/loading_bg.png"));
+  SDL_Texture* texture =
+      window && background && background->Sprite() ? background->Sprite()->texture->ForWindow(*window, false) : nullptr;
+  if (!texture) {
+    state.SkipWithError("no offscreen window or no loading background");
+    return;
   }
+  SDL_Renderer* r = window->renderer();
+  const SDL_Rect whole{0, 0, 1080, 1920};
+  for (auto _ : state) {
+    SDL_RenderCopy(r, texture, nullptr, &whole);
+    SDL_RenderFlush(r);
+  }
+}
+BENCHMARK(BM_DrawFullScreenCopy)->Unit(benchmark::kMillisecond);
+
+// The game launched as the app wires it, drawing offscreen at 1080 x 1920: the loading screen, the
+// message box opened with its record as the game opens it (over the shared dim), a toast, and a
+// grid of 48 cards with a frame, an icon and two labels each: about as much as the busiest menu
+// tab shows. Still, or with the progress bar under it all moving.
+void BM_DrawFormHeavyFrame(benchmark::State& state) {
+  DataDir data;
+  ashgrave::GameEntry::OpenSdk = true;
+  // A returning player stays on the loading screen in the main procedure (a new one is sent into a
+  // level, which closes the forms).
+  bench::GameBoot(data.path, kContent, nullptr).RunUntil([] { return false; }, 120);
+  bench::GameBoot game(data.path, kContent, eng::Window::OpenOffscreen(1080, 1920));
+  if (!game.window()) {
+    state.SkipWithError("no offscreen window");
+    return;
+  }
+  if (!game.RunUntil([&] { return game.InMainProcedure(); })) {
+    state.SkipWithError("the main procedure was not reached");
+    return;
+  }
+  // The loading screen stays open and goes under the form groups, so the box shows over it.
+  ashgrave::LoadingForm* loading = ashgrave::UIExtension::GetLoadingForm();
+  if (!loading || !ashgrave::UIExtension::HasLoadingForm()) {
+    state.SkipWithError("the loading screen is not open");
+    return;
+  }
+  loading->transform()->SetAsFirstSibling();
+  auto params = std::make_shared<ashgrave::DialogParams>();
+  params->Mode = 2;
+  params->Title = "Unfinished battle";
+  params->Message = "A battle was left in the middle of a wave. Continue where it stopped, or give it up?";
+  params->ConfirmText = "Continue";
+  params->CancelText = "Give up";
+  params->HasCloseButton = true;
+  params->OnClickConfirm = [](const std::string&) {};
+  params->OnClickCancel = [](const std::string&) {};
+  if (!ashgrave::UIExtension::OpenUIForm(ashgrave::EnumUIForm::DialogForm, params)) {
+    state.SkipWithError("the message box did not open");
+    return;
+  }
+  ashgrave::MessageExtension::ShowTitleMessage("Saved", false);
+
+  eng::Scene& scene = game.engine().GetScene();
+  fw::ResourceComponent& resources = game.framework().Resource();
+  eng::GameObject* root = scene.CreateObject("Cards", nullptr, true);
+  root->rectTransform()->set_sizeDelta({1080, 1920});
+  root->AddComponent<eng::Canvas>()->sortingOrder = 100;
   const auto panel =
       std::dynamic_pointer_cast<const fw::SpriteAsset>(resources.LoadAssetNow("Assets/GameMain/Sprites/UI/panel.png"));
   const auto icon = std::dynamic_pointer_cast<const fw::SpriteAsset>(
       resources.LoadAssetNow("Assets/GameMain/Sprites/UI/button_close.png"));
+  if (!panel || !icon) {
+    state.SkipWithError("a shipped picture is missing");
+    return;
+  }
   for (int i = 0; i < 48; ++i) {
     eng::GameObject* card = scene.CreateObject("Card", root, true);
     card->rectTransform()->set_anchoredPosition(
         {-450.0f + 150.0f * static_cast<float>(i % 7), -700.0f + 200.0f * static_cast<float>(i / 7)});
     card->rectTransform()->set_sizeDelta({140, 190});
     auto* frame = card->AddComponent<eng::Image>();
-    frame->set_sprite(panel ? panel->Sprite() : nullptr);
+    frame->set_sprite(panel->Sprite());
     frame->type = eng::Image::Type::Sliced;
     eng::GameObject* iconObject = scene.CreateObject("Icon", card, true);
     iconObject->rectTransform()->set_sizeDelta({100, 104});
-    iconObject->AddComponent<eng::Image>()->set_sprite(icon ? icon->Sprite() : nullptr);
+    iconObject->AddComponent<eng::Image>()->set_sprite(icon->Sprite());
     for (int line = 0; line < 2; ++line) {
       eng::GameObject* text = scene.CreateObject("Text", card, true);
       text->rectTransform()->set_anchoredPosition({0, -60.0f - 30.0f * static_cast<float>(line)});
@@ -98,11 +146,27 @@ void BM_DrawFormHeavyFrame(benchmark::State& state) {
       label->set_text(line == 0 ? "Lv." + std::to_string(i + 1) : std::to_string(i * 37) + "/120");
     }
   }
-  eng::Renderer renderer(scene, window.get());
-  renderer.Draw();  // textures and text are made once, before timing
-  for (auto _ : state) renderer.Draw();
+  // Two seconds of frames: the box's pop-up animation and the dim's fade end, every picture arrives.
+  game.RunUntil([] { return false; }, 120);
+  if (!ashgrave::UIExtension::HasUIForm(ashgrave::EnumUIForm::DialogForm)) {
+    state.SkipWithError("the message box closed");
+    return;
+  }
+  eng::Renderer& renderer = game.renderer();
+  SDL_Renderer* r = game.window()->renderer();
+  renderer.Draw();  // what is made once is made before timing
+  SDL_RenderFlush(r);
+  // moving: the loading screen's progress bar, near the bottom of the frame, moves every frame, so
+  // little of the frame stays as it was.
+  const bool moving = state.range(0) == 1;
+  int frame = 0;
+  for (auto _ : state) {
+    if (moving) ashgrave::UIExtension::SetLoadingFormProgress(static_cast<float>(++frame % 100) / 100.0f);
+    renderer.Draw();
+    SDL_RenderFlush(r);
+  }
 }
-BENCHMARK(BM_DrawFormHeavyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFormHeavyFrame)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One open (answered on the next frame) and one close of the same form, the instance reused.
 void BM_OpenAndCloseAForm(benchmark::State& state) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
 
 #include "engine/BatchedGraphic.h"
 #include "engine/Camera.h"
@@ -14,6 +17,341 @@
 #include "engine/SpriteRenderer.h"
 
 namespace eng {
+
+// The software renderer stretches and tints pixel by pixel in its slowest blitter (a stretched
+// half-transparent full-screen dim costs more than the rest of a busy frame), while a plain blend of
+// a picture at its own size takes its fast path. So a copy that is stretched or tinted, and that asks
+// again on a later frame, is drawn once at its final size and colour into a texture of its own,
+// which later frames blend as is. A copy seen only once (a size or colour in a tween) is drawn
+// directly, so animations do not fill the cache; entries not used for a while go.
+class CopyCache {
+ public:
+  struct Key {
+    std::uint64_t source;  // texture id and which copy of it
+    int sx, sy, sw, sh;    // the part of the source
+    int w, h;              // the size on screen
+    int flip;
+    std::uint32_t mod;  // colour and alpha modulation
+    auto Tie() const { return std::tie(source, sx, sy, sw, sh, w, h, flip, mod); }
+    bool operator<(const Key& o) const { return Tie() < o.Tie(); }
+  };
+
+  ~CopyCache() { Clear(); }
+
+  // Starts a frame on `renderer`; a different renderer (or one gone) drops everything.
+  void BeginFrame(SDL_Renderer* renderer, const std::shared_ptr<const int>& device) {
+    if (renderer != renderer_ || device_.lock() != device) {
+      Clear();
+      renderer_ = renderer;
+      device_ = device;
+    }
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (frame_ - it->second.lastUsed > kIdleFrames) {
+        Drop(it->second);
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  struct Prepared {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;  // unique for the run: a new texture may take a freed one's address
+  };
+  // The prepared picture for `key`, made now when the key was also asked for on an earlier frame;
+  // null means draw directly.
+  Prepared Find(const Key& key, SDL_Texture* source, const SDL_Rect& src) {
+    auto [it, added] = entries_.try_emplace(key);
+    Entry& e = it->second;
+    const bool seenBefore = !added && e.lastUsed < frame_;
+    e.lastUsed = frame_;
+    if (e.texture || !seenBefore || e.failed) return {e.texture, e.serial};
+    const std::int64_t bytes = std::int64_t{key.w} * key.h * 4;
+    if (bytes > kBudgetBytes) {
+      e.failed = true;
+      return {};
+    }
+    if (!MakeRoom(bytes)) return {};
+    e.texture = Prepare(key, source, src);
+    if (!e.texture) {
+      e.failed = true;
+      return {};
+    }
+    e.bytes = bytes;
+    e.serial = ++serials_;
+    bytes_ += bytes;
+    return {e.texture, e.serial};
+  }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;
+    std::int64_t bytes = 0;
+    std::int64_t lastUsed = 0;
+    bool failed = false;
+  };
+  static constexpr std::int64_t kIdleFrames = 120;
+  static constexpr std::int64_t kBudgetBytes = std::int64_t{96} << 20;
+
+  SDL_Texture* Prepare(const Key& key, SDL_Texture* source, const SDL_Rect& src) {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!target) return nullptr;
+    SDL_Renderer* r = renderer_;
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(r);
+    if (clipped) SDL_RenderGetClipRect(r, &clip);
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(r, &drawBlend);
+    bool ok = SDL_SetRenderTarget(r, target) == 0;
+    if (ok) {
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+      SDL_RenderClear(r);
+      // Stored, not blended: the pixels are what the direct copy would have blended.
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(source, static_cast<Uint8>(key.mod >> 24), static_cast<Uint8>(key.mod >> 16),
+                             static_cast<Uint8>(key.mod >> 8));
+      SDL_SetTextureAlphaMod(source, static_cast<Uint8>(key.mod));
+      const SDL_Rect dst{0, 0, key.w, key.h};
+      ok = SDL_RenderCopyEx(r, source, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(key.flip)) == 0;
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(source, 255, 255, 255);
+      SDL_SetTextureAlphaMod(source, 255);
+      SDL_RenderFlush(r);
+    }
+    SDL_SetRenderTarget(r, previous);
+    SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    SDL_SetRenderDrawBlendMode(r, drawBlend);
+    if (!ok) {
+      SDL_DestroyTexture(target);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    return target;
+  }
+
+  // Least recently used first, until `bytes` more fit the budget; false when they do not. Pictures
+  // this frame uses stay: its drawing is played after it is gathered.
+  bool MakeRoom(std::int64_t bytes) {
+    while (bytes_ + bytes > kBudgetBytes) {
+      auto oldest = entries_.end();
+      for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.texture && it->second.lastUsed < frame_ &&
+            (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+          oldest = it;
+      if (oldest == entries_.end()) return false;
+      Drop(oldest->second);
+      entries_.erase(oldest);
+    }
+    return true;
+  }
+
+  void Drop(Entry& e) {
+    // Textures of a renderer already gone were freed with it.
+    if (e.texture && !device_.expired()) SDL_DestroyTexture(e.texture);
+    bytes_ -= e.bytes;
+    e = {};
+  }
+
+  void Clear() {
+    for (auto& [key, e] : entries_) Drop(e);
+    entries_.clear();
+    bytes_ = 0;
+  }
+
+  std::map<Key, Entry> entries_;
+  SDL_Renderer* renderer_ = nullptr;
+  std::weak_ptr<const int> device_;
+  std::int64_t frame_ = 0;
+  std::int64_t bytes_ = 0;
+  std::uint64_t serials_ = 0;
+};
+
+// The frame's drawing, gathered before it is played. When the start of the list is the same as the
+// frame before's and covers more than the screen once over, the screen after that part is kept as
+// a picture; while the list keeps starting the same way, a frame begins with that picture (one
+// plain copy) and plays only the rest. A menu that stands still costs one copy, an animated part
+// only what is drawn from it on.
+class FrameCommands {
+ public:
+  struct Command {
+    enum class Kind { Fill, FillOpaque, Copy, Geometry } kind = Kind::Fill;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t source = 0;  // what the texture shows (its id and copy, or its prepared serial)
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_Color color{};
+    int flip = 0;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    bool operator==(const Command& o) const {
+      auto sameVertex = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+               a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
+               a.color.b == b.color.b && a.color.a == b.color.a;
+      };
+      return kind == o.kind && texture == o.texture && source == o.source && src.x == o.src.x && src.y == o.src.y &&
+             src.w == o.src.w && src.h == o.src.h && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+             dst.h == o.dst.h && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+             color.a == o.color.a && flip == o.flip && indices == o.indices &&
+             std::equal(vertices.begin(), vertices.end(), o.vertices.begin(), o.vertices.end(), sameVertex);
+    }
+  };
+
+  ~FrameCommands() { DropSnapshot(); }
+
+  void Begin() { current_.clear(); }
+  void Fill(const SDL_FRect& dst, SDL_Color color, bool opaque) {
+    Command& c = current_.emplace_back();
+    c.kind = opaque ? Command::Kind::FillOpaque : Command::Kind::Fill;
+    c.dst = dst;
+    c.color = color;
+  }
+  void Copy(SDL_Texture* texture, std::uint64_t source, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color,
+            int flip) {
+    Command& c = current_.emplace_back();
+    c.kind = Command::Kind::Copy;
+    c.texture = texture;
+    c.source = source;
+    c.src = src;
+    c.dst = dst;
+    c.color = color;
+    c.flip = flip;
+  }
+  void Geometry(SDL_Texture* texture, std::uint64_t source, const std::vector<SDL_Vertex>& vertices,
+                const std::vector<int>& indices) {
+    Command& c = current_.emplace_back();
+    c.kind = Command::Kind::Geometry;
+    c.texture = texture;
+    c.source = source;
+    c.vertices = vertices;
+    c.indices = indices;
+  }
+
+  // Plays the frame into `r` under `clip`. `keep`: pictures may be kept (the software renderer,
+  // where reading the screen back is cheap and drawing is not).
+  void Play(SDL_Renderer* r, const SDL_Rect& clip, bool keep, const std::shared_ptr<const int>& device) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(r, &width, &height);
+    if (snapshot_ && (!keep || r != renderer_ || device_.lock() != device || width != width_ || height != height_ ||
+                      !SameRect(clip, clip_)))
+      DropSnapshot();
+    size_t from = 0;
+    if (snapshot_ && StartsWith(current_, kept_)) {
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_RenderCopy(r, snapshot_, nullptr, nullptr);
+      from = kept_.size();
+    }
+    SDL_RenderSetClipRect(r, &clip);
+    // The part that stayed since the frame before, and is worth keeping, is kept once it is drawn.
+    // A kept picture that the unchanged part has outgrown is kept again, longer.
+    size_t keepAt = 0;
+    if (keep) {
+      const size_t common = CommonPrefix(current_, previous_);
+      if (common > from && Covered(from, common) > 1.5 * static_cast<double>(width) * static_cast<double>(height))
+        keepAt = common;
+    }
+    for (size_t i = from; i < current_.size(); ++i) {
+      if (keepAt > 0 && i == keepAt) Keep(r, clip, device, width, height, keepAt);
+      PlayOne(r, current_[i]);
+    }
+    if (keepAt > 0 && keepAt == current_.size()) Keep(r, clip, device, width, height, keepAt);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    std::swap(previous_, current_);
+  }
+
+ private:
+  static bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  }
+  static size_t CommonPrefix(const std::vector<Command>& a, const std::vector<Command>& b) {
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+  }
+  static bool StartsWith(const std::vector<Command>& all, const std::vector<Command>& start) {
+    return start.size() <= all.size() && CommonPrefix(all, start) == start.size();
+  }
+  // Pixels the commands [from, to) cover, counted once per command.
+  double Covered(size_t from, size_t to) const {
+    double area = 0;
+    for (size_t i = from; i < to; ++i) {
+      const Command& c = current_[i];
+      if (c.kind == Command::Kind::Geometry) {
+        area += static_cast<double>(c.indices.size()) * 64;  // a guess; triangles are rare here
+      } else {
+        area += static_cast<double>(c.dst.w) * static_cast<double>(c.dst.h);
+      }
+    }
+    return area;
+  }
+
+  void PlayOne(SDL_Renderer* r, const Command& c) {
+    switch (c.kind) {
+      case Command::Kind::Fill:
+      case Command::Kind::FillOpaque:
+        SDL_SetRenderDrawBlendMode(r, c.kind == Command::Kind::Fill ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(r, &c.dst);
+        break;
+      case Command::Kind::Copy:
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        break;
+      case Command::Kind::Geometry:
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
+                           static_cast<int>(c.indices.size()));
+        break;
+    }
+  }
+
+  void Keep(SDL_Renderer* r, const SDL_Rect& clip, const std::shared_ptr<const int>& device, int width, int height,
+            size_t count) {
+    DropSnapshot();
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (width <= 0 || height <= 0 ||
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0)
+      return;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
+    // Put back as it was, alpha and all.
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    snapshot_ = t;
+    kept_.assign(current_.begin(), current_.begin() + static_cast<std::ptrdiff_t>(count));
+    renderer_ = r;
+    device_ = device;
+    width_ = width;
+    height_ = height;
+    clip_ = clip;
+  }
+
+  void DropSnapshot() {
+    if (snapshot_ && !device_.expired()) SDL_DestroyTexture(snapshot_);
+    snapshot_ = nullptr;
+    kept_.clear();
+  }
+
+  std::vector<Command> current_, previous_, kept_;
+  SDL_Texture* snapshot_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::weak_ptr<const int> device_;
+  int width_ = 0, height_ = 0;
+  SDL_Rect clip_{};
+};
+
+Renderer::Renderer(Scene& scene, Window* window) : scene_(scene), window_(window), screenGui_(window) {}
+Renderer::~Renderer() = default;
 
 namespace {
 
@@ -129,6 +467,16 @@ void Renderer::Tick(const Time&) {
 void Renderer::Draw() {
   if (!window_ || !window_->renderer()) return;
   SDL_Renderer* r = window_->renderer();
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (copyCacheOn_ && software) {
+    if (!copies_) copies_ = std::make_unique<CopyCache>();
+    copies_->BeginFrame(r, window_->deviceToken());
+  } else {
+    copies_.reset();  // a renderer that stretches for free needs no prepared copies
+  }
+  if (!commands_) commands_ = std::make_unique<FrameCommands>();
+  commands_->Begin();
   const Letterbox box = window_->letterbox();
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -139,11 +487,9 @@ void Renderer::Draw() {
   Camera* camera = Camera::main();
   if (camera) camera->SetViewport({vp.x, vp.y}, {vp.width, vp.height});
   const SDL_Color bg = ToSdl(camera ? camera->backgroundColor() : clearColor_, 1);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, bg.a);
-  SDL_RenderFillRect(r, &clip);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(r, &clip);
+  commands_->Fill(
+      {static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w), static_cast<float>(clip.h)},
+      bg, true);
   if (camera) {
     std::vector<WorldItem> items;
     for (int i = 0; i < scene_.rootCount(); ++i) CollectWorldItems(scene_.GetRoot(i), items);
@@ -177,6 +523,7 @@ void Renderer::Draw() {
   ForEachGraphic(scene_, [&](Graphic& g, Canvas& c, float alpha) {
     Engine::Guard(g.name(), [&] { DrawGraphic(g, c, alpha, box); });
   });
+  commands_->Play(r, clip, copyCacheOn_ && software, window_->deviceToken());
   SDL_RenderSetClipRect(r, nullptr);
   PaintScreen();
   if (overlay_) Engine::Guard("Renderer overlay", [&] { overlay_(*window_); });
@@ -291,7 +638,8 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.
 
 // A quad as UiMesh::AddQuad lays it out (corners 0..3, triangles 0 1 2 and 2 3 0) that stays an upright
 // rectangle on screen, in one colour, with its texture upright too: it can be drawn as one copy.
-bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const int* idx) {
+bool DrawAsCopy(FrameCommands& out, SDL_Texture* texture, std::uint64_t source, CopyCache* cache,
+                const std::vector<SDL_Vertex>& v, const int* idx) {
   const int base = idx[0];
   if (idx[1] != base + 1 || idx[2] != base + 2 || idx[3] != base + 2 || idx[4] != base + 3 || idx[5] != base ||
       base < 0 || static_cast<size_t>(base) + 3 >= v.size())
@@ -311,9 +659,7 @@ bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Ver
   const SDL_FRect dst{std::min(a.position.x, c.position.x), std::min(a.position.y, c.position.y),
                       std::abs(c.position.x - a.position.x), std::abs(c.position.y - a.position.y)};
   if (!texture) {
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, a.color.r, a.color.g, a.color.b, a.color.a);
-    SDL_RenderFillRectF(r, &dst);
+    out.Fill(dst, a.color, false);
     return true;
   }
   int tw = 0, th = 0;
@@ -328,12 +674,22 @@ bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Ver
   const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - sx,
                      static_cast<int>(std::lround(v1 * static_cast<float>(th))) - sy};
   if (src.w <= 0 || src.h <= 0) return true;  // nothing of the picture to show
-  SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
-  SDL_SetTextureAlphaMod(texture, a.color.a);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
+  // The software renderer takes a copy's size whole pixels wide and high.
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  const bool plain = w == src.w && h == src.h && flip == 0 && SameColor(a.color, {255, 255, 255, 255});
+  if (cache && !plain && w > 0 && h > 0) {
+    const std::uint32_t mod = (std::uint32_t{a.color.r} << 24) | (std::uint32_t{a.color.g} << 16) |
+                              (std::uint32_t{a.color.b} << 8) | a.color.a;
+    if (const auto prepared = cache->Find({source, src.x, src.y, src.w, src.h, w, h, flip, mod}, texture, src);
+        prepared.texture) {
+      const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+      // Prepared serials live apart from texture ids.
+      out.Copy(prepared.texture, prepared.serial | (std::uint64_t{1} << 63), {0, 0, w, h}, at, {255, 255, 255, 255}, 0);
+      return true;
+    }
+  }
+  out.Copy(texture, source, src, dst, a.color, flip);
   return true;
 }
 
@@ -341,16 +697,16 @@ bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Ver
 // does much faster than triangles. The rest goes as triangles; SDL's software rasteriser overflows on
 // textured triangles that span much of a large target (a full-screen background crashes it), so long
 // ones are cut into smaller ones first.
-void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex>& vertices, int meshVertexCount,
-                const std::vector<int>& meshIndices, std::vector<int>& indices) {
+void RenderMesh(FrameCommands& out, SDL_Texture* texture, std::uint64_t source, CopyCache* cache,
+                std::vector<SDL_Vertex>& vertices, int meshVertexCount, const std::vector<int>& meshIndices,
+                std::vector<int>& indices) {
   indices.clear();
   // Splitting appends vertices; those of an earlier pass go.
   vertices.resize(static_cast<size_t>(meshVertexCount));
   const int n = meshVertexCount;
   auto flush = [&] {
     if (indices.empty()) return;
-    SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    out.Geometry(texture, source, vertices, indices);
     indices.clear();
   };
   size_t i = 0;
@@ -358,7 +714,7 @@ void RenderMesh(SDL_Renderer* r, SDL_Texture* texture, std::vector<SDL_Vertex>& 
     if (i + 5 < meshIndices.size()) {
       // Triangles gathered so far go first, so that everything keeps its drawing order.
       flush();
-      if (DrawAsCopy(r, texture, vertices, &meshIndices[i])) {
+      if (DrawAsCopy(out, texture, source, cache, vertices, &meshIndices[i])) {
         i += 6;
         continue;
       }
@@ -401,7 +757,8 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
       vertices[i] = {{p.x, p.y}, ToSdl(recolour(v.color), passAlpha), {v.uv.x, v.uv.y}};
     }
   };
-  SDL_Renderer* r = window_->renderer();
+  FrameCommands& r = *commands_;
+  CopyCache* cache = copyCacheOn_ ? copies_.get() : nullptr;
   std::vector<int> indices;
   if (!texture) {
     // A plain colour is recoloured in place: exact, and one pass.
@@ -409,7 +766,7 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
       if (gray > 0) c = greyed(c);
       return cover > 0 ? covered(c) : c;
     });
-    RenderMesh(r, nullptr, vertices, vertexCount, mesh.indices, indices);
+    RenderMesh(r, nullptr, 0, nullptr, vertices, vertexCount, mesh.indices, indices);
     return;
   }
   auto asIs = [](Color c) { return c; };
@@ -420,13 +777,13 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
     if (gray < 1) {
       if (SDL_Texture* colour = texture->ForWindow(*window_, false)) {
         fill(alpha, asIs);
-        RenderMesh(r, colour, vertices, vertexCount, mesh.indices, indices);
+        RenderMesh(r, colour, texture->id() * 4, cache, vertices, vertexCount, mesh.indices, indices);
       }
     }
     if (gray > 0) {
       if (SDL_Texture* grey = texture->ForWindow(*window_, true)) {
         fill(alpha * gray, asIs);
-        RenderMesh(r, grey, vertices, vertexCount, mesh.indices, indices);
+        RenderMesh(r, grey, texture->id() * 4 + 1, cache, vertices, vertexCount, mesh.indices, indices);
       }
     }
   }
@@ -435,7 +792,7 @@ void Renderer::DrawMesh(const UiMesh& mesh, const Texture* texture, float gray, 
   if (cover > 0) {
     if (SDL_Texture* silhouette = texture->SilhouetteForWindow(*window_)) {
       fill(alpha * cover, [&](Color c) { return Color{coverColor.r, coverColor.g, coverColor.b, c.a}; });
-      RenderMesh(r, silhouette, vertices, vertexCount, mesh.indices, indices);
+      RenderMesh(r, silhouette, texture->id() * 4 + 2, cache, vertices, vertexCount, mesh.indices, indices);
     }
   }
 }

@@ -7,6 +7,7 @@
 // canvases, in window pixels, and the overlay over them.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,16 @@ class SpriteRenderer;
 struct UiMesh;
 class Texture;
 class Material;
+class CopyCache;
+class FrameCommands;
 
 class Renderer final : public FrameService {
  public:
   // The window may be null (headless) and set later; neither is owned.
-  explicit Renderer(Scene& scene, Window* window = nullptr) : scene_(scene), window_(window), screenGui_(window) {}
+  explicit Renderer(Scene& scene, Window* window = nullptr);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   void SetWindow(Window* window) {
     window_ = window;
@@ -39,6 +45,11 @@ class Renderer final : public FrameService {
   Window* window() const { return window_; }
   // The reference area's background when there is no camera; the letterbox bars stay black.
   void SetClearColor(Color color) { clearColor_ = color; }
+  // On the software renderer, stretched or tinted copies that repeat from frame to frame are drawn
+  // from a prepared picture of their final size and colour, and a frame that starts with the same
+  // drawing as the one before starts from a kept picture of it (on by default). Off draws
+  // everything directly, which shows the same picture.
+  void SetCopyCache(bool on) { copyCacheOn_ = on; }
 
   // Draws the frame and presents it.
   void Tick(const Time& time) override;
@@ -93,6 +104,9 @@ class Renderer final : public FrameService {
   };
   std::vector<Painter> painters_;
   int nextPainterId_ = 1;
+  bool copyCacheOn_ = true;
+  std::unique_ptr<CopyCache> copies_;
+  std::unique_ptr<FrameCommands> commands_;
 };
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #include "engine/Sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 #include <string>
@@ -11,8 +11,15 @@
 
 namespace eng {
 
+namespace {
+std::uint64_t NextTextureId() {
+  static std::uint64_t next = 0;  // main thread only
+  return ++next;
+}
+}  // namespace
+
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), rgba_(std::move(rgba)) {
+    : id_(NextTextureId()), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), rgba_(std::move(rgba)) {
   rgba_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
 }
 
@@ -111,34 +118,61 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> textu
   return sprite;
 }
 
+std::optional<std::pair<int, int>> PngSize(std::span<const std::uint8_t> bytes) {
+  // The signature, then the IHDR chunk, which must come first: length, type, width, height.
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  auto big = [&](size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+  };
+  const std::uint32_t w = big(16), h = big(20);
+  // The format allows up to 2^31 - 1; more is not a PNG.
+  if (w > static_cast<std::uint32_t>(INT32_MAX) || h > static_cast<std::uint32_t>(INT32_MAX)) return std::nullopt;
+  return std::pair{static_cast<int>(w), static_cast<int>(h)};
+}
+
 std::shared_ptr<Sprite> DecodePng(std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
     log::Error("Can not decode an image of {0} bytes.", bytes.size());
     return nullptr;
   }
-  SDL_RWops* io = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!io) return nullptr;
-  SDL_Surface* decoded = IMG_Load_RW(io, 1);
-  if (!decoded) {
-    log::Error("Can not decode the image: {0}", IMG_GetError());
+  const auto size = PngSize(bytes);
+  if (!size) {
+    log::Error("Can not decode the image: it is not a PNG.");
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) {
-    log::Error("Can not convert the image to RGBA: {0}", SDL_GetError());
+  const auto [width, height] = *size;
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+      std::int64_t{width} * height > kMaxImagePixels) {
+    log::Error("Can not decode the image: it claims {0} x {1} pixels, beyond the limit of {2} x {2} and {3} pixels.",
+               width, height, kMaxImageSide, kMaxImagePixels);
     return nullptr;
   }
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(
-        pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
-        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-        static_cast<size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  auto texture = std::make_shared<const Texture>(rgba->w, rgba->h, std::move(pixels));
-  SDL_FreeSurface(rgba);
+  // libpng's own reader fills our buffer in place: no surface, no conversion, no second copy, which
+  // for a full-screen picture is a third of its decoding.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    log::Error("Can not decode the image: {0}", image.message);
+    png_image_free(&image);
+    return nullptr;
+  }
+  if (image.width != static_cast<png_uint_32>(width) || image.height != static_cast<png_uint_32>(height)) {
+    log::Error("Can not decode the image: its header is not what it seemed.");
+    png_image_free(&image);
+    return nullptr;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    log::Error("Can not decode the image: {0}", image.message);
+    png_image_free(&image);
+    return nullptr;
+  }
+  auto texture = std::make_shared<const Texture>(width, height, std::move(pixels));
   return Sprite::FromTexture(std::move(texture));
 }
 

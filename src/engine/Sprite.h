@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,8 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Unique for the run, never reused (an address can be), so caches can key on it.
+  std::uint64_t id() const { return id_; }
   const std::vector<std::uint8_t>& pixels() const { return rgba_; }
 
   // The texture in the window's renderer, made on first use; `gray` asks for the grey copy.
@@ -48,6 +51,7 @@ class Texture {
   };
   void Release(Uploaded& upload) const;
 
+  std::uint64_t id_;
   int width_;
   int height_;
   std::vector<std::uint8_t> rgba_;
@@ -100,8 +104,16 @@ class Material {
   std::vector<std::pair<int, Color>> colors_;
 };
 
-// Decodes PNG (or any format SDL_image reads) into a sprite of the whole image; null, with an
-// error line, for bytes it can not decode.
+// The largest image DecodePng accepts: each side, and all its pixels (4096 x 4096, 64 MB as RGBA).
+// A header may claim any size, and the decoder allocates what it claims.
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{4096} * 4096;
+
+// The width and height a PNG's header gives; absent when the bytes do not start like a PNG.
+std::optional<std::pair<int, int>> PngSize(std::span<const std::uint8_t> bytes);
+
+// Decodes a PNG into a sprite of the whole image; null, with an error line, for bytes it can not
+// decode, other formats, and images beyond the limits above (refused before decoding).
 std::shared_ptr<Sprite> DecodePng(std::span<const std::uint8_t> bytes);
 
 }  // namespace eng

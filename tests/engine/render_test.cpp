@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -201,6 +202,126 @@ TEST_F(RenderTest, SpritesKeepTheirOrientationAndRoundTripThroughPng) {
   EXPECT_EQ(DecodePng(junk), nullptr);
   EXPECT_EQ(DecodePng({}), nullptr);
   EXPECT_TRUE(log.Has(LogLevel::Error, "Can not decode"));
+}
+
+// Stretched, tinted, mirrored, greyed and half-transparent copies, as menus draw them: a backdrop,
+// nine-slice panels, an icon mirrored, a dim over the lot and a panel running off the edge.
+TEST_F(RenderTest, PreparedCopiesShowWhatDirectCopiesShow) {
+  auto pattern = [](int w, int h, std::uint8_t alpha) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px.insert(px.end(), {static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                             static_cast<std::uint8_t>((x ^ y) * 16), alpha});
+    return std::make_shared<Texture>(w, h, px);
+  };
+  auto back = Sprite::FromTexture(pattern(64, 96, 255));
+  auto panel = Sprite::FromTexture(pattern(48, 40, 200), SpriteBorder{12, 10, 12, 10});
+  auto dim = Sprite::FromTexture(std::make_shared<Texture>(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)));
+  GameObject* form = Build(R"({"name": "Form", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "components": [{"type": "Image"}]},
+    {"name": "Panel", "rect": {"anchoredPosition": [-200, 300], "sizeDelta": [500, 330]},
+     "components": [{"type": "Image", "imageType": "Sliced", "color": "#FFD080"}]},
+    {"name": "Grey", "rect": {"anchoredPosition": [250, -200], "sizeDelta": [333, 217]},
+     "components": [{"type": "Image", "imageType": "Sliced", "gray": 0.6}]},
+    {"name": "Mirrored", "rect": {"anchoredPosition": [200, 500], "sizeDelta": [260, 170], "scale": [-1, 1]},
+     "components": [{"type": "Image", "color": "#80FF80C0"}]},
+    {"name": "Edge", "rect": {"anchoredPosition": [520, -700], "sizeDelta": [300, 250]},
+     "components": [{"type": "Image", "imageType": "Sliced"}]},
+    {"name": "Dim", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+     "components": [{"type": "Image", "color": "#102030B3"}]},
+    {"name": "Over", "rect": {"anchoredPosition": [0, -500], "sizeDelta": [700, 123]},
+     "components": [{"type": "Image", "imageType": "Sliced", "color": "#FFFFFFA0"}]}
+  ]})");
+  ASSERT_NE(form, nullptr);
+  const std::pair<const char*, std::shared_ptr<Sprite>> sprites[] = {
+      {"Back", back},  {"Panel", panel}, {"Grey", panel}, {"Mirrored", back},
+      {"Edge", panel}, {"Dim", dim},     {"Over", panel}};
+  for (const auto& [name, sprite] : sprites)
+    form->transform()->Find(name)->gameObject()->GetComponent<Image>()->set_sprite(sprite);
+
+  // The same scene into two targets, frame by frame: one drawn directly, one the fast way.
+  auto directWindow = Window::OpenOffscreen(540, 960);
+  auto fastWindow = Window::OpenOffscreen(540, 960);
+  ASSERT_NE(directWindow, nullptr);
+  ASSERT_NE(fastWindow, nullptr);
+  Renderer direct(scene, directWindow.get());
+  direct.SetCopyCache(false);
+  Renderer fast(scene, fastWindow.get());
+  Image* over = form->transform()->Find("Over")->gameObject()->GetComponent<Image>();
+  Image* backdrop = form->transform()->Find("Back")->gameObject()->GetComponent<Image>();
+  // Frame 1 draws directly, 2 prepares the repeated copies, 3 keeps the unchanged frame, then the
+  // top image changes (the kept part stays good), then the backdrop under everything.
+  const std::function<void()> changes[] = {[] {},
+                                           [] {},
+                                           [] {},
+                                           [] {},
+                                           [&] {
+                                             over->set_color({1, 0.5f, 0.5f, 0.8f});
+                                           },
+                                           [] {},
+                                           [] {},
+                                           [&] {
+                                             backdrop->set_color({0.5f, 1, 1, 1});
+                                           },
+                                           [] {},
+                                           [] {}};
+  int frame = 0;
+  for (const auto& change : changes) {
+    ++frame;
+    change();
+    direct.Draw();
+    fast.Draw();
+    std::vector<unsigned char> want, got;
+    ASSERT_TRUE(directWindow->ReadPixels(want).has_value());
+    ASSERT_TRUE(fastWindow->ReadPixels(got).has_value());
+    ASSERT_EQ(got.size(), want.size());
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (i % 4 == 3) continue;  // the target's own alpha is not seen
+      const int d = std::abs(static_cast<int>(got[i]) - static_cast<int>(want[i]));
+      if (d > worst) worst = d, worstAt = i;
+    }
+    EXPECT_LE(worst, 2) << "frame " << frame << ", pixel " << (worstAt / 4) % 540 << "," << (worstAt / 4) / 540
+                        << " channel " << worstAt % 4;
+  }
+}
+
+// What a PNG's header claims decides before any decoding whether it is decoded at all.
+TEST(DecodePng, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
+  auto header = [](std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {w, h})
+      for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // 8-bit RGBA, then a CRC nobody checked yet
+    return b;
+  };
+  struct Case {
+    std::uint32_t w, h;
+    bool refused;
+  };
+  const Case cases[] = {
+      {100000, 100000, true},  // would abort the allocator
+      {20000, 20000, true},   {8193, 16, true},
+      {16, 8193, true},       {4097, 4096, true},   // each side fits, the pixels do not
+      {0, 16, true},          {8192, 2048, false},  // at the limits: decoded (and this one fails as truncated)
+      {1080, 1920, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    LogCapture log;
+    const auto bytes = header(c.w, c.h);
+    ASSERT_EQ(PngSize(bytes), (std::pair{static_cast<int>(c.w), static_cast<int>(c.h)}));
+    EXPECT_EQ(DecodePng(bytes), nullptr);
+    EXPECT_EQ(log.Has(LogLevel::Error, "beyond the limit"), c.refused);
+  }
+  auto notPng = header(16, 16);
+  notPng[13] = 'X';  // the first chunk is not IHDR
+  EXPECT_FALSE(PngSize(notPng).has_value());
+  const auto whole = header(16, 16);
+  EXPECT_FALSE(PngSize(std::span(whole).first(20)).has_value()) << "cut inside the header";
+  EXPECT_FALSE(PngSize(header(0x80000000u, 1)).has_value()) << "beyond what the format allows";
 }
 
 TEST_F(RenderTest, AWindowOnTheOffscreenDriverIsLetterboxed) {
