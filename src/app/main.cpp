@@ -21,7 +21,9 @@
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/Input.h"
+#include "engine/Layers.h"
 #include "engine/Numbers.h"
+#include "engine/Physics2D.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/TweenManager.h"
@@ -287,6 +289,17 @@ int main(int argc, char** argv) {
   ashgrave::GameEntry::SceneSettings scene;
   scene.buildInfoText = ReadBuiltin(options->contentDir, "BuildInfo.json");
   scene.defaultDictionaryText = ReadBuiltin(options->contentDir, "DefaultDictionary.txt");
+  // The project's layers: the backpack's widgets and the battle's bodies share one world and must
+  // not meet.
+  {
+    std::string layerError;
+    if (auto layers = eng::LayerTable::FromJson(ReadBuiltin(options->contentDir, "Layers.json"), layerError)) {
+      layers->ApplyTo(engine.GetPhysics2D());
+      eng::LayerTable::SetCurrent(std::move(*layers));
+    } else {
+      eng::log::Error("The layer table can not be read: {0}.", layerError);
+    }
+  }
   // The distribution channel, reached through the desktop host that stands in for the phone's.
   quorlo::FrameworkBackends sdkBackends(engine, framework.WebRequest(), framework.Setting(), options->dataDir);
   quorlo::DesktopHost sdkHost(options->dataDir, sdkBackends.GetDispatcher());

@@ -138,10 +138,17 @@ void CopyMotion(b2Body& triggerBody, const b2Body& body) {
 // rigidbody may sit on separate Box2D bodies).
 class ContactFilter2D final : public b2ContactFilter {
  public:
+  explicit ContactFilter2D(const PhysicsWorld2D& world) : world_(world) {}
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    if (a->IsSensor() || b->IsSensor()) return BodyKey(*ColliderOf(a)) != BodyKey(*ColliderOf(b));
+    const Collider2D& ca = *ColliderOf(a);
+    const Collider2D& cb = *ColliderOf(b);
+    if (world_.GetIgnoreLayerCollision(ca.layer(), cb.layer())) return false;
+    if (a->IsSensor() || b->IsSensor()) return BodyKey(ca) != BodyKey(cb);
     return b2ContactFilter::ShouldCollide(a, b);
   }
+
+ private:
+  const PhysicsWorld2D& world_;
 };
 
 // ---------------------------------------------------------------------------------------------- world
@@ -149,7 +156,8 @@ class ContactFilter2D final : public b2ContactFilter {
 PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
     : scene_(scene),
       world_(std::make_unique<b2World>(b2Vec2(kDefaultGravity.x, kDefaultGravity.y))),
-      filter_(std::make_unique<ContactFilter2D>()) {
+      filter_(std::make_unique<ContactFilter2D>(*this)) {
+  layerCollisions_.fill(0xffffffffu);
   world_->SetContactFilter(filter_.get());
   Worlds().push_back(this);
 }
@@ -281,6 +289,8 @@ void PhysicsWorld2D::SyncTransforms() {
   for (Collider2D* c : colliders_) {
     if (c->ownBody_) FollowTransform(c->ownBody_, *c->transform(), c->lastPosition_, c->lastAngle_);
     if (c->RefreshGeometry()) c->dirty_ = true;
+    // Box2D decides a pair once, when its fixtures meet: a new layer takes new fixtures.
+    if (c->layer() != c->filteredLayer_) c->dirty_ = true;
     const Transform* bodyTransform = c->attached_ ? c->attached_->transform() : c->transform();
     float map[6];
     ShapeMap(*c, *bodyTransform, map);
@@ -425,6 +435,7 @@ void PhysicsWorld2D::RebuildShape(Collider2D& collider) {
   DestroyFixtures(collider);
   b2Body* body = ShapeBody(collider);
   collider.dirty_ = false;
+  collider.filteredLayer_ = collider.layer();
   if (!body) return;
   const Transform& bodyTransform = collider.attached_ ? *collider.attached_->transform() : *collider.transform();
   float* m = collider.shapeKey_;
@@ -488,6 +499,32 @@ void PhysicsWorld2D::DropPairs(Collider2D& collider) {
   std::erase_if(pairs_, [id](std::uint64_t key) {
     return static_cast<std::uint32_t>(key >> 32) == id || static_cast<std::uint32_t>(key & 0xffffffffu) == id;
   });
+}
+
+void PhysicsWorld2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) {
+    log::Warning("Layers {0} and {1}: a layer is from 0 to 31.", layerA, layerB);
+    return;
+  }
+  const std::uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+  if (ignore) {
+    layerCollisions_[layerA] &= ~bitB;
+    layerCollisions_[layerB] &= ~bitA;
+  } else {
+    layerCollisions_[layerA] |= bitB;
+    layerCollisions_[layerB] |= bitA;
+  }
+  // Box2D decides a pair once, when its fixtures meet: every collider takes new fixtures at the next step.
+  for (Collider2D* c : colliders_) c->dirty_ = true;
+}
+
+bool PhysicsWorld2D::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return false;
+  return (layerCollisions_[layerA] & (1u << layerB)) == 0;
+}
+
+int PhysicsWorld2D::GetLayerCollisionMask(int layer) const {
+  return layer >= 0 && layer < 32 ? static_cast<int>(layerCollisions_[layer]) : 0;
 }
 
 void PhysicsWorld2D::FindTriggerPairs() {

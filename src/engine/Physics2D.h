@@ -26,6 +26,7 @@
 // Queries see the transforms as they are now (they bring bodies up to date first) and answer
 // colliders that are switched on. Results are valid until the scene changes: keep a Ref, not the pointer.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -101,6 +102,13 @@ class PhysicsWorld2D final : public FrameService {
   // One fixed step now, with its trigger dispatch (the frame loop calls it; tests may too).
   void Step();
 
+  // Which layers meet: colliders on two layers that ignore each other never pair, neither as
+  // triggers nor as contacts (queries take their own masks). Every pair of layers meets until told.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // The layers that `layer` meets, as a mask.
+  int GetLayerCollisionMask(int layer) const;
+
   // Queries. `hitTriggers` false leaves trigger colliders out. Several answers come in order of
   // increasing world z of the colliders' objects, then of creation; ray hits by distance. A ray that
   // starts inside a collider hits it at distance 0; a ray of length 0 is a point query.
@@ -160,6 +168,7 @@ class PhysicsWorld2D final : public FrameService {
   Scene& scene_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<class ContactFilter2D> filter_;
+  std::array<std::uint32_t, 32> layerCollisions_;  // bit b of entry a: layers a and b meet
   float fixedStep_ = kDefaultFixedStep;
   double accumulator_ = 0;
   std::int64_t stepCount_ = 0;
@@ -227,6 +236,7 @@ class Collider2D : public Behaviour {
   b2Body* triggerBody_ = nullptr;  // the body of a trigger on a rigidbody that is not dynamic
   std::vector<b2Fixture*> fixtures_;
   bool dirty_ = true;
+  int filteredLayer_ = -1;  // the object's layer when the fixtures were made
   float shapeKey_[6] = {};  // the object-to-body map the fixtures were built with
   Vector2 lastPosition_;    // the pose its own body last took from the transform
   float lastAngle_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ClassRegistry.h"
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -165,6 +166,27 @@ GameObject* TemplateContext::Lookup(std::string_view path) const {
   return found;
 }
 
+// "layer": a number from 0 to 31 or a name of the project's layer table.
+static void ReadLayer(const json& node, GameObject& object) {
+  const json* value = node.is_object() && node.contains("layer") ? &node["layer"] : nullptr;
+  if (!value) return;
+  if (value->is_string()) {
+    const int layer = LayerTable::Current().NameToLayer(value->get<std::string>());
+    if (layer < 0)
+      log::Warning("Template object '{0}': layer '{1}' is not in the layer table.", object.name(),
+                   value->get<std::string>());
+    else
+      object.set_layer(layer);
+    return;
+  }
+  int layer = 0;
+  if (!ReadProperty(node, "layer", layer)) return;
+  if (layer < 0 || layer >= LayerTable::kLayerCount)
+    log::Warning("Template object '{0}': layer {1} is not from 0 to 31.", object.name(), layer);
+  else
+    object.set_layer(layer);
+}
+
 // Builds one instance: the tree first, then the Loads, then the activation.
 class TemplateBuilder {
  public:
@@ -262,7 +284,7 @@ class TemplateBuilder {
     }
     object->activeSelf_ = active;
     ReadProperty(j, "tag", object->tag_);
-    ReadProperty(j, "layer", object->layer_);
+    ReadLayer(j, *object);
     if (rect)
       ReadRect(*rect, *object->rectTransform());
     else if (const json* t = Lookup(j, "transform"))

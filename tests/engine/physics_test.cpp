@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -85,6 +87,76 @@ TEST_F(PhysicsTest, TriggerContactsArriveAfterTheStepExitsBeforeEnters) {
   EXPECT_TRUE(journal_.empty());
   Step();
   EXPECT_EQ(Take(), (Journal{"B leaves Shot", "Shot leaves B"}));
+}
+
+TEST_F(PhysicsTest, LayersThatIgnoreEachOtherNeverPair) {
+  constexpr int kUi = 5, kEnemy = 9, kShot = 10;
+  world().IgnoreLayerCollision(kUi, kEnemy);
+  world().IgnoreLayerCollision(kUi, kShot);
+  EXPECT_TRUE(world().GetIgnoreLayerCollision(kEnemy, kUi)) << "both ways";
+  EXPECT_FALSE(world().GetIgnoreLayerCollision(kEnemy, kShot));
+  EXPECT_EQ(world().GetLayerCollisionMask(kUi) & (LayerMask(kEnemy) | LayerMask(kShot)), 0);
+  // A backpack widget, an enemy and a shot, all in one spot.
+  GameObject* widget = Box("Widget", {0, 0}, true, kUi);
+  Box("Enemy", {0.2f, 0}, true, kEnemy);
+  Box("Shot", {0, 0.2f}, true, kShot);
+  Step();
+  EXPECT_EQ(Take(), (Journal{"Enemy enters Shot", "Shot enters Enemy"}));
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_TRUE(Take().empty());
+
+  // A widget that moves to a layer the shots meet pairs with them; back, and the pair ends.
+  widget->set_layer(0);
+  world().IgnoreLayerCollision(0, kShot, false);  // refilters what Box2D already holds
+  Step();
+  EXPECT_EQ(Take(),
+            (Journal{"Widget enters Enemy", "Enemy enters Widget", "Widget enters Shot", "Shot enters Widget"}));
+  widget->set_layer(kUi);
+  Step();
+  EXPECT_EQ(Take(),
+            (Journal{"Widget leaves Enemy", "Enemy leaves Widget", "Widget leaves Shot", "Shot leaves Widget"}));
+  // Told again that they meet, they do.
+  world().IgnoreLayerCollision(kUi, kShot, false);
+  Step();
+  EXPECT_EQ(Take(), (Journal{"Widget enters Shot", "Shot enters Widget"}));
+}
+
+TEST(LayerTable, NamesLayersAndTheirIgnoredPairsAndRefusesWhatIsNotOne) {
+  std::string error;
+  const auto table = LayerTable::FromJson(
+      R"({"layers": {"Default": 0, "UI": 5, "Enemy": 9}, "ignoreCollisions": [["UI", "Enemy"]]})", error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->NameToLayer("UI"), 5);
+  EXPECT_EQ(table->NameToLayer("Hero"), -1);
+  EXPECT_EQ(table->LayerToName(9), "Enemy");
+  EXPECT_EQ(table->ignoredPairs(), (std::vector<std::pair<int, int>>{{5, 9}}));
+  Engine engine;
+  table->ApplyTo(engine.GetPhysics2D());
+  EXPECT_TRUE(engine.GetPhysics2D().GetIgnoreLayerCollision(9, 5));
+
+  for (const char* bad :
+       {"", "[]", R"({"layers": []})", R"({"layers": {"UI": 32}})", R"({"layers": {"UI": -1}})",
+        R"({"layers": {"UI": 5, "Menu": 5}})", R"({"layers": {"UI": 5}, "ignoreCollisions": [["UI"]]})",
+        R"({"layers": {"UI": 5}, "ignoreCollisions": [["UI", "Nope"]]})",
+        R"({"layers": {"UI": 5}, "ignoreCollisions": {"UI": "UI"}})", R"({"layers": {"": 3}})"}) {
+    error.clear();
+    EXPECT_FALSE(LayerTable::FromJson(bad, error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+  EXPECT_FALSE(LayerTable::FromJson(std::string(LayerTable::kMaxTextBytes + 1, ' '), error));
+
+  // Templates name layers through the current table.
+  LayerTable::SetCurrent(*table);
+  Scene scene;
+  LogCapture log;
+  GameObject* named = Instantiate(scene, nlohmann::json::parse(R"({"name": "A", "layer": "Enemy"})"));
+  GameObject* unknown = Instantiate(scene, nlohmann::json::parse(R"({"name": "B", "layer": "Nope"})"));
+  GameObject* outside = Instantiate(scene, nlohmann::json::parse(R"({"name": "C", "layer": 40})"));
+  EXPECT_EQ(named->layer(), 9);
+  EXPECT_EQ(unknown->layer(), 0);
+  EXPECT_EQ(outside->layer(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Template object"), 2);
+  LayerTable::SetCurrent({});
 }
 
 TEST_F(PhysicsTest, TimeScaleZeroDoesNotStep) {

@@ -24,8 +24,11 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Format.h"
+#include "engine/Layers.h"
 #include "engine/Numbers.h"
+#include "engine/Physics2D.h"
 #include "framework/Asset.h"
 #include "framework/AssetLoader.h"
 #include "framework/AudioClipAsset.h"
@@ -351,6 +354,29 @@ TEST_F(ContentCheck, EveryShippedFileIsThere) {
   for (const fs::path& file : {data_ / "DefaultConfig.txt", data_ / "Localization.txt",
                                dir_ / "Builtin" / "DefaultDictionary.txt", dir_ / "Builtin" / "BuildInfo.json"})
     if (!fs::is_regular_file(file)) problems.Add("missing '{0}'", file.string());
+  EXPECT_NO_PROBLEMS(problems);
+}
+
+// The backpack's widgets and the battle's bodies share one physics world: the shipped layer table
+// must read, and keep the interface apart from every battle layer.
+TEST_F(ContentCheck, TheLayerTableKeepsTheInterfaceOutOfTheBattle) {
+  std::ifstream in(dir_ / "Builtin" / "Layers.json", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const std::optional<eng::LayerTable> table = eng::LayerTable::FromJson(text, error);
+  ASSERT_TRUE(table) << error;
+  const int ui = table->NameToLayer("UI");
+  ASSERT_GE(ui, 0);
+  eng::Engine engine;
+  table->ApplyTo(engine.GetPhysics2D());
+  Problems problems;
+  for (const char* battle : {"Hero", "Enemy", "Projectile", "EnemyProjectile"}) {
+    const int layer = table->NameToLayer(battle);
+    if (layer < 0)
+      problems.Add("no layer '{0}'", battle);
+    else if (!engine.GetPhysics2D().GetIgnoreLayerCollision(ui, layer))
+      problems.Add("'UI' meets '{0}'", battle);
+  }
   EXPECT_NO_PROBLEMS(problems);
 }
 
