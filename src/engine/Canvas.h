@@ -56,6 +56,10 @@ class Canvas : public Behaviour {
   void LateUpdate(const Time& time) override;
 };
 
+// Clips the drawing and the pointer hits of everything under its object (itself included) to its
+// object's rect: the viewport of a scroll view. Masks inside masks clip to both.
+class RectMask2D : public Behaviour {};
+
 class CanvasGroup : public Behaviour {
  public:
   float alpha = 1;
@@ -74,7 +78,7 @@ class CanvasGroup : public Behaviour {
 };
 
 // Puts the widget classes into ClassRegistry<Component> under their plain names ("Canvas", "Image",
-// "Label", "CanvasGroup", "Gradient", "MeshGraphic", "SpriteRenderer", "Button", "Slider",
+// "Label", "CanvasGroup", "RectMask2D", "Gradient", "MeshGraphic", "SpriteRenderer", "Button", "Slider",
 // "ScrollRect", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup"). Call once before
 // building templates: a static library's registration alone may be dropped by the linker. Safe to
 // call again.

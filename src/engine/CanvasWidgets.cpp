@@ -23,6 +23,7 @@ ENG_REGISTER_CLASS(eng::Component, "SpriteRenderer", SpriteRenderer);
 ENG_REGISTER_CLASS(eng::Component, "Button", Button);
 ENG_REGISTER_CLASS(eng::Component, "Slider", Slider);
 ENG_REGISTER_CLASS(eng::Component, "ScrollRect", ScrollRect);
+ENG_REGISTER_CLASS(eng::Component, "RectMask2D", RectMask2D);
 ENG_REGISTER_CLASS(eng::Component, "HorizontalLayoutGroup", HorizontalLayoutGroup);
 ENG_REGISTER_CLASS(eng::Component, "VerticalLayoutGroup", VerticalLayoutGroup);
 ENG_REGISTER_CLASS(eng::Component, "GridLayoutGroup", GridLayoutGroup);

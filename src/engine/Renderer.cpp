@@ -172,6 +172,8 @@ class CopyCache {
   std::uint64_t serials_ = 0;
 };
 
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 // The frame's drawing, gathered before it is played. When the start of the list is the same as the
 // frame before's and covers more than the screen once over, the screen after that part is kept as
 // a picture; while the list keeps starting the same way, a frame begins with that picture (one
@@ -187,6 +189,7 @@ class FrameCommands {
     SDL_FRect dst{};
     SDL_Color color{};
     int flip = 0;
+    SDL_Rect mask{0, 0, -1, -1};  // a mask's clip in window pixels; no mask when empty
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
@@ -199,16 +202,22 @@ class FrameCommands {
       return kind == o.kind && texture == o.texture && source == o.source && src.x == o.src.x && src.y == o.src.y &&
              src.w == o.src.w && src.h == o.src.h && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
              dst.h == o.dst.h && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
-             color.a == o.color.a && flip == o.flip && indices == o.indices &&
+             color.a == o.color.a && flip == o.flip && SameRect(mask, o.mask) && indices == o.indices &&
              std::equal(vertices.begin(), vertices.end(), o.vertices.begin(), o.vertices.end(), sameVertex);
     }
   };
 
   ~FrameCommands() { DropSnapshot(); }
 
-  void Begin() { current_.clear(); }
+  void Begin() {
+    current_.clear();
+    mask_ = {0, 0, -1, -1};
+  }
+  // What the commands from now on are clipped to: a mask's rect in window pixels, or none.
+  void SetMask(const std::optional<SDL_Rect>& mask) { mask_ = mask ? *mask : SDL_Rect{0, 0, -1, -1}; }
   void Fill(const SDL_FRect& dst, SDL_Color color, bool opaque) {
     Command& c = current_.emplace_back();
+    c.mask = mask_;
     c.kind = opaque ? Command::Kind::FillOpaque : Command::Kind::Fill;
     c.dst = dst;
     c.color = color;
@@ -216,6 +225,7 @@ class FrameCommands {
   void Copy(SDL_Texture* texture, std::uint64_t source, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color,
             int flip) {
     Command& c = current_.emplace_back();
+    c.mask = mask_;
     c.kind = Command::Kind::Copy;
     c.texture = texture;
     c.source = source;
@@ -227,6 +237,7 @@ class FrameCommands {
   void Geometry(SDL_Texture* texture, std::uint64_t source, const std::vector<SDL_Vertex>& vertices,
                 const std::vector<int>& indices) {
     Command& c = current_.emplace_back();
+    c.mask = mask_;
     c.kind = Command::Kind::Geometry;
     c.texture = texture;
     c.source = source;
@@ -257,19 +268,27 @@ class FrameCommands {
       if (common > from && Covered(from, common) > 1.5 * static_cast<double>(width) * static_cast<double>(height))
         keepAt = common;
     }
+    SDL_Rect applied{0, 0, -1, -1};
     for (size_t i = from; i < current_.size(); ++i) {
       if (keepAt > 0 && i == keepAt) Keep(r, clip, device, width, height, keepAt);
-      PlayOne(r, current_[i]);
+      const Command& c = current_[i];
+      if (!SameRect(c.mask, applied)) {
+        // A masked command draws inside both the frame and its mask.
+        SDL_Rect inside{};
+        if (c.mask.w < 0 || !SDL_IntersectRect(&clip, &c.mask, &inside)) inside = c.mask.w < 0 ? clip : SDL_Rect{};
+        SDL_RenderSetClipRect(r, &inside);
+        applied = c.mask;
+      }
+      if (c.mask.w >= 0 && (c.mask.w == 0 || c.mask.h == 0)) continue;
+      PlayOne(r, c);
     }
+    SDL_RenderSetClipRect(r, &clip);
     if (keepAt > 0 && keepAt == current_.size()) Keep(r, clip, device, width, height, keepAt);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     std::swap(previous_, current_);
   }
 
  private:
-  static bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-  }
   static size_t CommonPrefix(const std::vector<Command>& a, const std::vector<Command>& b) {
     size_t n = 0;
     while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
@@ -348,6 +367,7 @@ class FrameCommands {
   std::weak_ptr<const int> device_;
   int width_ = 0, height_ = 0;
   SDL_Rect clip_{};
+  SDL_Rect mask_{0, 0, -1, -1};
 };
 
 Renderer::Renderer(Scene& scene, Window* window) : scene_(scene), window_(window), screenGui_(window) {}
@@ -373,15 +393,43 @@ bool OwnsSlot(const GameObject* object) {
   return false;
 }
 
-void WalkCanvas(GameObject* object, Canvas& canvas, float alpha, bool top, const Renderer::GraphicVisitor& visit) {
+// The reference-space bounds of a masking object's rect, within the mask it already sits in.
+std::optional<Rect> MaskOf(const GameObject& object, const Canvas& canvas, const std::optional<Rect>& outer) {
+  const RectMask2D* mask = object.GetComponent<RectMask2D>();
+  const RectTransform* rt = object.rectTransform();
+  if (!mask || !mask->enabled() || !rt) return outer;
+  const Rect r = rt->rect();
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool first = true;
+  for (Vector2 corner : {Vector2{r.xMin(), r.yMin()}, Vector2{r.xMax(), r.yMin()}, Vector2{r.xMin(), r.yMax()},
+                         Vector2{r.xMax(), r.yMax()}}) {
+    const Vector2 p = canvas.WorldToReference(rt->TransformPoint(Vector3(corner)).xy());
+    minX = first ? p.x : std::min(minX, p.x);
+    maxX = first ? p.x : std::max(maxX, p.x);
+    minY = first ? p.y : std::min(minY, p.y);
+    maxY = first ? p.y : std::max(maxY, p.y);
+    first = false;
+  }
+  if (outer) {
+    minX = std::max(minX, outer->xMin());
+    minY = std::max(minY, outer->yMin());
+    maxX = std::min(maxX, outer->xMax());
+    maxY = std::min(maxY, outer->yMax());
+  }
+  return Rect{minX, minY, std::max(maxX - minX, 0.0f), std::max(maxY - minY, 0.0f)};
+}
+
+void WalkCanvas(GameObject* object, Canvas& canvas, float alpha, bool top, std::optional<Rect> mask,
+                const Renderer::GraphicVisitor& visit) {
   if (!object->activeSelf()) return;
   if (!top && OwnsSlot(object)) return;  // drawn in its own slot
   for (const CanvasGroup* g : object->GetComponents<CanvasGroup>())
     if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+  mask = MaskOf(*object, canvas, mask);
   for (Graphic* graphic : object->GetComponents<Graphic>())
-    if (graphic->enabled()) visit(*graphic, canvas, alpha);
+    if (graphic->enabled()) visit(*graphic, canvas, alpha, mask ? &*mask : nullptr);
   Transform* t = object->transform();
-  for (int i = 0; i < t->childCount(); ++i) WalkCanvas(t->GetChild(i)->gameObject(), canvas, alpha, false, visit);
+  for (int i = 0; i < t->childCount(); ++i) WalkCanvas(t->GetChild(i)->gameObject(), canvas, alpha, false, mask, visit);
 }
 
 void CollectWorldSprites(GameObject* object, std::vector<SpriteRenderer*>& out) {
@@ -432,13 +480,17 @@ void Renderer::ForEachGraphic(Scene& scene, const GraphicVisitor& visit) {
     if (!canvas->gameObject()->activeInHierarchy()) continue;
     const Transform* parent = canvas->transform()->parent();
     const float alpha = parent ? CanvasGroup::AlphaOf(parent->gameObject()) : 1.0f;
-    WalkCanvas(canvas->gameObject(), *canvas, alpha, true, visit);
+    WalkCanvas(canvas->gameObject(), *canvas, alpha, true, std::nullopt, visit);
   }
 }
 
 std::vector<Graphic*> Renderer::RaycastAll(Scene& scene, Vector2 referencePoint) {
   std::vector<Graphic*> hits;
-  ForEachGraphic(scene, [&](Graphic& g, Canvas& c, float) {
+  ForEachGraphic(scene, [&](Graphic& g, Canvas& c, float, const Rect* mask) {
+    // A masked graphic is hit only inside its mask.
+    if (mask && !(referencePoint.x >= mask->xMin() && referencePoint.x <= mask->xMax() &&
+                  referencePoint.y >= mask->yMin() && referencePoint.y <= mask->yMax()))
+      return;
     if (g.Raycast(c.ReferenceToWorld(referencePoint))) hits.push_back(&g);
   });
   std::reverse(hits.begin(), hits.end());
@@ -520,9 +572,20 @@ void Renderer::Draw() {
       });
     }
   }
-  ForEachGraphic(scene_, [&](Graphic& g, Canvas& c, float alpha) {
+  ForEachGraphic(scene_, [&](Graphic& g, Canvas& c, float alpha, const Rect* mask) {
+    std::optional<SDL_Rect> pixels;
+    if (mask) {
+      // Reference y runs up, window y down: the mask's top-left corner is its xMin, yMax.
+      const Vector2 a = box.ReferenceToWindow({mask->xMin(), mask->yMax()});
+      const Vector2 b = box.ReferenceToWindow({mask->xMax(), mask->yMin()});
+      const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
+      pixels = SDL_Rect{x0, y0, std::max(static_cast<int>(std::ceil(b.x)) - x0, 0),
+                        std::max(static_cast<int>(std::ceil(b.y)) - y0, 0)};
+    }
+    commands_->SetMask(pixels);
     Engine::Guard(g.name(), [&] { DrawGraphic(g, c, alpha, box); });
   });
+  commands_->SetMask(std::nullopt);
   commands_->Play(r, clip, copyCacheOn_ && software, window_->deviceToken());
   SDL_RenderSetClipRect(r, nullptr);
   PaintScreen();

@@ -76,7 +76,8 @@ class Renderer final : public FrameService {
   static std::vector<Canvas*> CanvasesInDrawOrder(Scene& scene);
   // Every graphic that would be drawn, in drawing order (so raycasts walk it backwards), with the
   // canvas that places it and the alpha of the groups above it.
-  using GraphicVisitor = std::function<void(Graphic& graphic, Canvas& canvas, float groupAlpha)>;
+  // `mask`: the reference-space rect a RectMask2D above the graphic clips it to; null for none.
+  using GraphicVisitor = std::function<void(Graphic& graphic, Canvas& canvas, float groupAlpha, const Rect* mask)>;
   static void ForEachGraphic(Scene& scene, const GraphicVisitor& visit);
   // The graphics a pointer at a reference point hits, top-most first (see Graphic::Raycast).
   static std::vector<Graphic*> RaycastAll(Scene& scene, Vector2 referencePoint);

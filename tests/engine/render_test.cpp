@@ -387,6 +387,48 @@ TEST_F(RenderTest, WorldSpritesDrawThroughTheCameraUnderTheCanvases) {
   EXPECT_EQ(camera->viewportSize(), (Vector2{1080, 1920})) << "the camera sees the letterboxed area";
 }
 
+// A scroll view: a 400 x 400 viewport with a mask over a list three times as tall, scrolled so
+// that the list runs past the viewport at both ends. Nothing of it draws or takes a pointer
+// outside the viewport; a mask inside the viewport clips to both.
+TEST_F(RenderTest, AMaskedScrollViewNeitherDrawsNorHitsOutsideItsViewport) {
+  Build(R"({"name": "Form", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Viewport", "rect": {"sizeDelta": [400, 400]}, "components": [{"type": "RectMask2D"}], "children": [
+      {"name": "List", "rect": {"sizeDelta": [400, 1200]}, "components": [{"type": "Image", "color": "#FF0000"}],
+       "children": [
+        {"name": "Inner", "rect": {"anchoredPosition": [150, 0], "sizeDelta": [300, 300]},
+         "components": [{"type": "RectMask2D"}], "children": [
+          {"name": "Wide", "rect": {"sizeDelta": [1000, 100]}, "components": [{"type": "Image", "color": "#00FF00"}]}]}]}]}]})");
+  const Frame f = Render(1080, 1920);
+  ASSERT_EQ(f.width, 1080);
+  auto rgb = [&](int x, int y) {
+    const unsigned char* p = f.At(x, y);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  };
+  // The viewport is pixels 340..740 by 760..1160.
+  EXPECT_EQ(rgb(540, 800), "255,0,0") << "the list inside the viewport";
+  EXPECT_EQ(rgb(540, 700), "0,0,0") << "the list above the viewport";
+  EXPECT_EQ(rgb(540, 1200), "0,0,0") << "the list below the viewport";
+  EXPECT_EQ(rgb(600, 960), "0,255,0") << "the inner mask's content inside both";
+  EXPECT_EQ(rgb(760, 960), "0,0,0") << "the inner mask's content past the outer viewport";
+  EXPECT_EQ(rgb(420, 960), "255,0,0") << "past the inner mask, only the list";
+  int stray = 0;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x)
+      if ((x < 340 || x >= 740 || y < 760 || y >= 1160) && !f.Background(x, y)) ++stray;
+  EXPECT_EQ(stray, 0);
+
+  // Pointer hits, in reference units (y up): the list is hit only inside the viewport.
+  auto top = [&](Vector2 at) {
+    const auto hits = Renderer::RaycastAll(scene, at);
+    return hits.empty() ? std::string("nothing") : hits.front()->gameObject()->name();
+  };
+  EXPECT_EQ(top({540, 960 + 150}), "List");
+  EXPECT_EQ(top({540, 960 + 300}), "nothing") << "above the viewport";
+  EXPECT_EQ(top({540, 960 - 500}), "nothing") << "below the viewport";
+  EXPECT_EQ(top({540 + 60, 960}), "Wide");
+  EXPECT_EQ(top({540 + 220, 960}), "nothing") << "the wide row past the outer viewport";
+}
+
 TEST_F(RenderTest, HeadlessDrawsNothingAndMapsNoPointer) {
   Build(kForm);
   Renderer renderer(scene);

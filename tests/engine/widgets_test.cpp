@@ -147,7 +147,8 @@ TEST_F(WidgetsTest, CanvasGroupsMultiplyAlphaAndGateRaycasts) {
   EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(own), 0.8f);
 
   std::vector<std::pair<std::string, float>> drawn;
-  Renderer::ForEachGraphic(scene, [&](Graphic& g, Canvas&, float alpha) { drawn.emplace_back(g.name(), alpha); });
+  Renderer::ForEachGraphic(scene,
+                           [&](Graphic& g, Canvas&, float alpha, const Rect*) { drawn.emplace_back(g.name(), alpha); });
   EXPECT_EQ(drawn, (std::vector<std::pair<std::string, float>>{{"Dot", 0.25f}, {"Own", 0.8f}}));
   EXPECT_NEAR(PixelAt(540, 960)[0], 64, 1) << "white at a quarter over black";
 
