@@ -448,16 +448,21 @@ struct WorldItem {
   BatchedGraphic* batched;
 };
 
-void CollectWorldItems(GameObject* object, std::vector<WorldItem>& out) {
+void CollectWorldItems(GameObject* object, std::vector<WorldItem>& out, std::vector<Graphic*>& graphics) {
   if (!object->activeSelf()) return;
   for (const Canvas* c : object->GetComponents<Canvas>())
     if (c->enabled()) return;
   for (SpriteRenderer* s : object->GetComponents<SpriteRenderer>())
     if (s->enabled()) out.push_back({s->sortingOrder, s, nullptr});
-  for (BatchedGraphic* g : object->GetComponents<BatchedGraphic>())
-    if (g->enabled()) out.push_back({g->sortingOrder, nullptr, g});
+  for (Graphic* g : object->GetComponents<Graphic>()) {
+    if (!g->enabled()) continue;
+    if (auto* batched = dynamic_cast<BatchedGraphic*>(g))
+      out.push_back({batched->sortingOrder, nullptr, batched});
+    else
+      graphics.push_back(g);  // labels and images in the world: damage numbers, bubbles
+  }
   Transform* t = object->transform();
-  for (int i = 0; i < t->childCount(); ++i) CollectWorldItems(t->GetChild(i)->gameObject(), out);
+  for (int i = 0; i < t->childCount(); ++i) CollectWorldItems(t->GetChild(i)->gameObject(), out, graphics);
 }
 
 SDL_Color ToSdl(Color c, float alpha) {
@@ -544,7 +549,8 @@ void Renderer::Draw() {
       bg, true);
   if (camera) {
     std::vector<WorldItem> items;
-    for (int i = 0; i < scene_.rootCount(); ++i) CollectWorldItems(scene_.GetRoot(i), items);
+    std::vector<Graphic*> graphics;
+    for (int i = 0; i < scene_.rootCount(); ++i) CollectWorldItems(scene_.GetRoot(i), items, graphics);
     std::stable_sort(items.begin(), items.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
     std::vector<MeshBatch> batches;
@@ -569,6 +575,24 @@ void Renderer::Draw() {
         batches.clear();
         item.batched->PopulateBatches(batches);
         for (const MeshBatch& b : batches) DrawMesh(b.mesh, b.texture, 0, 1, o, ex, ey, &item.batched->material);
+      });
+    }
+    // Labels and images on world objects draw over the sprites, in scene order, through the camera.
+    for (Graphic* g : graphics) {
+      Engine::Guard(g->name(), [&] {
+        const float alpha = CanvasGroup::AlphaOf(g->gameObject());
+        if (alpha <= 0 || g->color().a <= 0) return;
+        UiMesh mesh;
+        g->PopulateMesh(mesh);
+        if (auto* gradient = g->gameObject()->GetComponent<Gradient>(); gradient && gradient->enabled())
+          gradient->ModifyMesh(mesh);
+        if (mesh.vertices.empty() || mesh.indices.empty()) return;
+        const Transform* t = g->transform();
+        auto toPixel = [&](Vector2 local) {
+          return camera->WorldToScreenPoint(t->TransformPoint(Vector3(local))).xy();
+        };
+        const Vector2 o = toPixel({0, 0});
+        DrawMesh(mesh, g->mainTexture(), g->gray(), alpha, o, toPixel({1, 0}) - o, toPixel({0, 1}) - o);
       });
     }
   }

@@ -429,6 +429,52 @@ TEST_F(RenderTest, AMaskedScrollViewNeitherDrawsNorHitsOutsideItsViewport) {
   EXPECT_EQ(top({540 + 220, 960}), "nothing") << "the wide row past the outer viewport";
 }
 
+// A damage number and a bubble on world objects: a label and an image under no canvas draw through
+// the camera, over the world's sprites, and where their rects stand in the world.
+TEST_F(RenderTest, LabelsAndImagesOnWorldObjectsDrawThroughTheCamera) {
+  GameObject* eye = scene.CreateObject("Camera");
+  auto* camera = eye->AddComponent<Camera>();
+  camera->set_orthographicSize(9.6f);  // 100 pixels a world unit on the reference target
+  eye->transform()->set_position({0, 0, -10});
+  // A world object 2 units right of the camera: its rect is 200 x 100 units at a hundredth.
+  auto worldWidget = [&](const char* name, Vector3 at) {
+    GameObject* o = scene.CreateObject(name, nullptr, true);
+    o->rectTransform()->set_sizeDelta({200, 100});
+    o->transform()->set_position(at);
+    o->transform()->set_localScale({0.01f, 0.01f, 1});
+    return o;
+  };
+  Label* number = worldWidget("Damage", {2, 0, 0})->AddComponent<Label>();
+  number->set_text("123");
+  number->set_fontSize(80);
+  number->set_alignment(HorizontalAlign::Center, VerticalAlign::Middle);
+  Image* bubble = worldWidget("Bubble", {-2, 3, 0})->AddComponent<Image>();
+  bubble->set_color({0, 1, 0, 1});
+
+  const Frame f = Render(1080, 1920);
+  ASSERT_EQ(f.width, 1080);
+  // The label's rect: pixels 640..840 by 910..1010; the bubble's: 240..440 by 610..710.
+  int glyphs = 0, stray = 0;
+  for (int y = 0; y < f.height; ++y) {
+    for (int x = 0; x < f.width; ++x) {
+      // Edges may round either way: a pixel's margin around each rect is left alone.
+      const bool nearLabel = x >= 639 && x < 841 && y >= 909 && y < 1011;
+      const bool nearBubble = x >= 239 && x < 441 && y >= 609 && y < 711;
+      const bool inBubble = x >= 241 && x < 439 && y >= 611 && y < 709;
+      if (inBubble) {
+        const unsigned char* p = f.At(x, y);
+        ASSERT_TRUE(p[0] == 0 && p[1] == 255 && p[2] == 0) << "bubble pixel " << x << "," << y;
+      } else if (nearLabel) {
+        glyphs += f.Background(x, y) ? 0 : 1;
+      } else if (!nearBubble && !f.Background(x, y)) {
+        ++stray;
+      }
+    }
+  }
+  EXPECT_GT(glyphs, 300) << "the label's digits";
+  EXPECT_EQ(stray, 0);
+}
+
 TEST_F(RenderTest, HeadlessDrawsNothingAndMapsNoPointer) {
   Build(kForm);
   Renderer renderer(scene);
