@@ -4,16 +4,27 @@
 
 #include "engine/Screen.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Window.h"
 
 namespace eng {
 namespace {
@@ -151,6 +162,101 @@ TEST_F(ScreenTest, ATouchOnACameraCanvasWidgetPicksItsColliderThroughTheCamera) 
     engine.RemoveService(&input);
     engine.RemoveService(&script);
   }
+}
+
+// Where a colour lies in a frame, as fractions of the frame's size: left, top, right, bottom.
+struct Box {
+  float left = 1, top = 1, right = 0, bottom = 0;
+  bool empty() const { return right < left; }
+};
+Box Find(const std::vector<unsigned char>& rgba, int width, int height, unsigned char r, unsigned char g,
+         unsigned char b) {
+  Box box;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p =
+          &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+      if (p[0] != r || p[1] != g || p[2] != b) continue;
+      box.left = std::min(box.left, static_cast<float>(x) / width);
+      box.right = std::max(box.right, static_cast<float>(x + 1) / width);
+      box.top = std::min(box.top, static_cast<float>(y) / height);
+      box.bottom = std::max(box.bottom, static_cast<float>(y + 1) / height);
+    }
+  return box;
+}
+
+// A battle-canvas panel over a world sprite, drawn once in a window (SDL's display-less driver, the
+// window path of the game) and once offscreen (the path of headless screenshots): both pictures show
+// the two at the same place. The pictures are left in the build folder for anyone to look at.
+TEST(ScreenPictures, ACameraCanvasPanelOverAWorldSpriteStandsAlikeInTheWindowAndHeadless) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  RegisterWidgets();
+  std::vector<std::uint8_t> white(100 * 100 * 4, 255);
+  const auto square = Sprite::FromTexture(std::make_shared<Texture>(100, 100, white));
+  struct Shot {
+    const char* name;
+    bool window;
+    Box panel, sprite;
+  };
+  Shot shots[] = {{"window", true, {}, {}}, {"headless", false, {}, {}}};
+  for (Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    Engine engine;
+    std::unique_ptr<Window> window = shot.window ? Window::Open({}) : Window::OpenOffscreen(1080, 1920);
+    ASSERT_NE(window, nullptr);
+    Window* w = window.get();
+    engine.GetScreen().SetSizeSource([w] { return std::pair{w->width(), w->height()}; });
+    GameObject* eye = engine.GetScene().CreateObject("BattleCamera");
+    eye->transform()->set_position({3, -2, -10});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->set_orthographicSize(9.6f);
+    camera->set_backgroundColor({0, 0, 0.5f, 1});
+    GameObject* enemy = engine.GetScene().CreateObject("Enemy");
+    enemy->transform()->set_position({4, -1, 0});
+    auto* sprite = enemy->AddComponent<SpriteRenderer>();
+    sprite->sprite = square;
+    // The panel: 150 x 150 canvas units whose lower-left corner sits on the sprite's centre.
+    GameObject* canvasObject = engine.GetScene().CreateObject("GameForm", nullptr, true);
+    canvasObject->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceCamera;
+    GameObject* panel = engine.GetScene().CreateObject("Panel", canvasObject, true);
+    panel->rectTransform()->set_anchorMin({0, 0});
+    panel->rectTransform()->set_anchorMax({0, 0});
+    panel->rectTransform()->set_pivot({0, 0});
+    panel->rectTransform()->set_anchoredPosition({540 + 100, 960 + 100});
+    panel->rectTransform()->set_sizeDelta({150, 150});
+    panel->AddComponent<Image>()->set_color({1, 0, 0, 1});
+    Renderer renderer(engine.GetScene(), w);
+    engine.AddService(FramePhase::Draw, 0, &renderer);
+    engine.Tick(1.0f / 60);
+    std::vector<unsigned char> rgba;
+    const auto size = w->ReadPixels(rgba);
+    ASSERT_TRUE(size.has_value());
+    const std::filesystem::path picture = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                          ("camera-canvas-" + std::string(shot.name) + ".png");
+    w->SaveScreenshot(picture.string());
+    shot.panel = Find(rgba, size->first, size->second, 255, 0, 0);
+    shot.sprite = Find(rgba, size->first, size->second, 255, 255, 255);
+    ASSERT_FALSE(shot.panel.empty());
+    ASSERT_FALSE(shot.sprite.empty());
+    engine.RemoveService(&renderer);
+  }
+  // One pixel of the smaller picture's height either way.
+  const float tol = 1.5f / 960;
+  for (auto part : {&Shot::panel, &Shot::sprite}) {
+    const Box& a = shots[0].*part;
+    const Box& b = shots[1].*part;
+    EXPECT_NEAR(a.left, b.left, tol);
+    EXPECT_NEAR(a.right, b.right, tol);
+    EXPECT_NEAR(a.top, b.top, tol);
+    EXPECT_NEAR(a.bottom, b.bottom, tol);
+  }
+  // The panel starts at the sprite's centre and covers its upper-right quarter.
+  const Box& panel = shots[1].panel;
+  const Box& sprite = shots[1].sprite;
+  EXPECT_NEAR(panel.left, (540.0f + 100) / 1080, tol);
+  EXPECT_NEAR(panel.bottom, 1 - (960.0f + 100) / 1920, tol);
+  EXPECT_NEAR(sprite.left, (540.0f + 50) / 1080, tol);
+  EXPECT_NEAR(sprite.bottom, 1 - (960.0f + 50) / 1920, tol);
 }
 
 }  // namespace
