@@ -76,6 +76,13 @@ void ProcedureGame::OnUpdate(fw::ProcedureOwner& fsm, float elapseSeconds, float
     s_currentGame->OnUpdate(elapseSeconds, realElapseSeconds);
 }
 
+void ProcedureGame::SetGame(GameMode mode, std::unique_ptr<GameBase> game) {
+  if (!game) return;
+  auto it = _games.find(mode);
+  if (it != _games.end() && it->second.get() == s_currentGame) return;
+  _games[mode] = std::move(game);
+}
+
 void ProcedureGame::GotoMenu() {
   // The level scene is cleared here once it exists.
   if (fw::BaseComponent* base = GameEntry::Base()) base->SetGameSpeed(1);

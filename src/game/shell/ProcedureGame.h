@@ -22,6 +22,9 @@ class ProcedureGame : public ProcedureBase {
   static GameBase* CurrentGame() { return s_currentGame; }
   // Back to the main menu on the next update.
   void GotoMenu();
+  // Puts another game object in place of a mode's own (tests watch a battle through one). Taken
+  // from the next entry on; ignored while a battle of that mode runs.
+  void SetGame(GameMode mode, std::unique_ptr<GameBase> game);
 
  protected:
   void OnInit(fw::ProcedureOwner& fsm) override;

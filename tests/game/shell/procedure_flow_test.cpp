@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/Canvas.h"
@@ -320,6 +321,39 @@ TEST_F(ProcedureFlowTest, StartGameHandsModeAndLevelToTheBattleAndGotoMenuComesB
   Frames(1);
   EXPECT_TRUE(IsCurrent<ProcedureMain>());
   EXPECT_EQ(ProcedureGame::CurrentGame(), nullptr);
+}
+
+// A battle that runs from its start and counts its updates.
+class RunningGame : public GameBase {
+ public:
+  void Initialize(GameMode gameMode, int levelIndex) override {
+    GameBase::Initialize(gameMode, levelIndex);
+    state_ = GameStates::Running;
+  }
+  void OnUpdate(float, float) override { ++updates; }
+  int updates = 0;
+};
+
+TEST_F(ProcedureFlowTest, AfterGotoMenuTheBattleIsNotUpdatedAgain) {
+  GameEntry::OpenSdk = false;
+  Boot(EntranceProcedure());
+  Frames(10);
+  ASSERT_TRUE(IsCurrent<ProcedureMain>());
+  auto* battle = framework_->Procedure().GetProcedure<ProcedureGame>();
+  auto owned = std::make_unique<RunningGame>();
+  RunningGame* game = owned.get();
+  battle->SetGame(GameMode::CommonMode, std::move(owned));
+  framework_->Procedure().GetProcedure<ProcedureMain>()->StartGame(GameMode::CommonMode, 1);
+  Frames(3);
+  ASSERT_TRUE(IsCurrent<ProcedureGame>());
+  ASSERT_EQ(ProcedureGame::CurrentGame(), game);
+  const int before = game->updates;
+  EXPECT_GT(before, 0) << "a running battle is updated every frame";
+  // The level scene is gone once GotoMenu returns: the battle must not run on it once more.
+  battle->GotoMenu();
+  Frames(1);
+  EXPECT_EQ(game->updates, before);
+  EXPECT_TRUE(IsCurrent<ProcedureMain>());
 }
 
 // Stands in for the main menu's form: the menu procedure waits for that form's asset to open.
