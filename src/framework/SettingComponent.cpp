@@ -197,8 +197,9 @@ bool SettingComponent::Load() {
         eng::log::Warning("Setting without a name in '{0}' is skipped.", from.string());
         continue;
       }
-      const auto outOfRange = [&] {
-        eng::log::Warning("Setting '{0}' in '{1}' is out of range; skipped.", name, from.string());
+      // Clang before 16 can not capture a structured binding; the init-capture names it anew.
+      const auto outOfRange = [&from, &key = name] {
+        eng::log::Warning("Setting '{0}' in '{1}' is out of range; skipped.", key, from.string());
       };
       switch (v.type()) {
         case Json::value_t::boolean:
