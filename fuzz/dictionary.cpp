@@ -1,0 +1,35 @@
+// The dictionary file, read for the language the first byte picks.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/AssetLoader.h"
+#include "framework/EventComponent.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/ResourceComponent.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/data/DictionaryReader.h"
+
+namespace {
+
+struct NoLoader final : fw::AssetLoader {
+  int LoadAsset(const std::string&, int, fw::LoadAssetCallbacks, void*) override { return 0; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Quiet();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  static fw::EventComponent events;
+  static NoLoader loader;
+  fw::LocalizationComponent dictionary(events, loader);
+  ashgrave::DictionaryReader::Install(dictionary);
+  dictionary.SetLanguage(static_cast<fw::Language>(data[0] % 4));
+  dictionary.ParseData(fuzz::AsText(data + 1, size - 1));
+  return 0;
+}
