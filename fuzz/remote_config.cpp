@@ -17,10 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using ashgrave::RemoteConfigHelper;
   RemoteConfigHelper::CurrentState().Reset();
-  const std::optional<ashgrave::RemoteConfig> config =
-      ashgrave::RemoteConfig::FromJson(std::string(fuzz::AsText(data, size)));
-  if (!config) return 0;
-  RemoteConfigHelper::Parse(*config);
+  // The answer as the helper takes it: size caps, the object, every field's entries.
+  if (!RemoteConfigHelper::ParseText(std::string(fuzz::AsText(data, size)))) return 0;
   // The look-ups convert what was stored; a few ids that the seeds use.
   for (int id : {0, 1, 2, 10001, 10002}) {
     (void)RemoteConfigHelper::getEquipmentValue(id, 1);

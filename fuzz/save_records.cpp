@@ -35,16 +35,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const nlohmann::json object = nlohmann::json::parse(fuzz::AsText(data + 1, size - 1), nullptr, false);
-  if (!object.is_object()) return 0;
+  // The stored text as the save component reads it.
   std::unique_ptr<ashgrave::PersistentData> record = Make(data[0]);
-  if (record->FromJson(object) != 0) return 0;
+  if (record->ReadText(fuzz::AsText(data + 1, size - 1)) != ashgrave::PersistentData::TextRead::Whole) return 0;
 
   const std::string written = record->ToJson();
-  const nlohmann::json reread = nlohmann::json::parse(written, nullptr, false);
-  fuzz::Require(reread.is_object(), "a written record is a JSON object");
   std::unique_ptr<ashgrave::PersistentData> again = Make(data[0]);
-  fuzz::Require(again->FromJson(reread) == 0, "a written record reads cleanly");
+  fuzz::Require(again->ReadText(written) == ashgrave::PersistentData::TextRead::Whole,
+                "a written record reads cleanly");
   fuzz::Require(again->ToJson() == written, "a written record reads back to the same record");
   return 0;
 }

@@ -1,5 +1,6 @@
-// The settings document as the store loads it from its folder (a private temp folder). A document
-// that loads must save, and the saved file must load to the same names, kinds and values.
+// The settings document, as text and now and then as the store loads it from its folder (a private
+// temp folder). A document that loads must save, and what was saved must load to the same names,
+// kinds and values.
 
 #include <unistd.h>
 
@@ -53,18 +54,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = fuzz::AsText(data, size);
+  // The document as text: what loads must save and load again the same.
+  fw::SettingComponent loaded(g_folder);
+  if (loaded.LoadText(text)) {
+    fw::SettingComponent reloaded(g_folder);
+    fuzz::Require(reloaded.LoadText(loaded.SaveText()), "a saved text loads");
+    RequireSame(loaded, reloaded);
+  }
+  // Now and then the same through the files, with the backup and the copies put aside (the disk's
+  // fsync makes this path a thousand times slower, so it takes one input in sixteen).
+  if ((size == 0 ? 0 : data[size / 2]) % 16 != 0) return 0;
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(g_folder, ignored)) fs::remove_all(entry.path(), ignored);
   {
     std::ofstream out(g_folder / "settings.json", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-
-  fw::SettingComponent loaded(g_folder);
-  if (!loaded.Load()) return 0;
-  fuzz::Require(loaded.Save(), "a loaded store saves");
-  fw::SettingComponent reloaded(g_folder);
-  fuzz::Require(reloaded.Load(), "a saved store loads");
-  RequireSame(loaded, reloaded);
+  fw::SettingComponent fromFile(g_folder);
+  if (!fromFile.Load()) return 0;
+  fuzz::Require(fromFile.Save(), "a loaded store saves");
+  fw::SettingComponent again(g_folder);
+  fuzz::Require(again.Load(), "a saved store loads");
+  RequireSame(fromFile, again);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/Asset.h"
+#include "framework/DataTable.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/data/DataRows.h"
 #include "game/data/DataTableFile.h"
@@ -43,6 +44,10 @@ void FuzzRows(std::span<const std::uint8_t> file) {
     Row row;
     return std::visit([&](const auto& piece) { return row.ParseDataRow(piece); }, input);
   });
+  // The whole read into a table, rows added by id: a table that reads holds at least one row.
+  fw::DataTable<Row> table("Fuzz", "");
+  if (ashgrave::ReadDataTableFile(table, "Assets/GameMain/DataFiles/Fuzz.bytes", file))
+    fuzz::Require(table.Count() > 0, "a table that reads holds a row");
 }
 
 }  // namespace
