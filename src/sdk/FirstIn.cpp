@@ -44,22 +44,7 @@ void FirstIn::Start() {
   PellSDKInterface& api = bridge->Interface();
   api.OnLoginSuccess = [](const std::string&) {
     Platform::Info("登录成功,进入游戏...");
-    PELLUserExtraDataBuilder role;
-    role.dataType = 2;
-    role.roleID = "角色_ID";
-    role.roleName = "角色名称";
-    role.roleLevel = "1";
-    role.serverID = 12345;
-    role.serverName = "1大区";
-    role.moneyNum = 100;
-    role.vip = "1";
-    role.roleGender = 1;
-    role.professionID = "123";
-    role.professionName = "圣骑士";
-    role.power = "123456789";
-    role.partyID = "123";
-    role.partyName = "宇宙无敌超级厉害帮";
-    if (PellSDKManager* now = Bridge()) now->submitExtraData(role.builder());
+    if (PellSDKManager* now = Bridge()) now->submitExtraData(SampleRoleRecord("角色_ID"));
   };
   api.OnLoginFail = [] { Platform::Error("登录失败！"); };
   api.OnLoginOut = [] { Platform::Info("用户账号登出！"); };

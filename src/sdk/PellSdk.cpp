@@ -80,24 +80,7 @@ void PellSdk::Login(Action success, Action fail) {
   OnLoginResult(true);
 }
 
-PELLUserExtraData PellSdk::RoleRecord() const {
-  PELLUserExtraDataBuilder b;
-  b.dataType = 2;
-  b.roleID = Platform::Device().DeviceUniqueIdentifier();
-  b.roleName = "角色名称";
-  b.roleLevel = "1";
-  b.serverID = 12345;
-  b.serverName = "1大区";
-  b.moneyNum = 100;
-  b.vip = "1";
-  b.roleGender = 1;
-  b.professionID = "123";
-  b.professionName = "圣骑士";
-  b.power = "123456789";
-  b.partyID = "123";
-  b.partyName = "宇宙无敌超级厉害帮";
-  return b.builder();
-}
+PELLUserExtraData PellSdk::RoleRecord() const { return SampleRoleRecord(Platform::Device().DeviceUniqueIdentifier()); }
 
 void PellSdk::OnLoginResult(bool success) {
   if (success) {

@@ -1,6 +1,7 @@
 #include "sdk/PellTypes.h"
 
 #include <limits>
+#include <utility>
 
 #include "sdk/Platform.h"
 
@@ -59,6 +60,25 @@ PELLUserExtraData PELLUserExtraDataBuilder::builder() const {
   for (std::string* field : {&data.professionID, &data.professionName, &data.power, &data.partyID, &data.partyName})
     if (field->empty()) *field = "1";
   return data;
+}
+
+PELLUserExtraData SampleRoleRecord(std::string roleID) {
+  PELLUserExtraDataBuilder b;
+  b.dataType = 2;
+  b.roleID = std::move(roleID);
+  b.roleName = "角色名称";
+  b.roleLevel = "1";
+  b.serverID = 12345;
+  b.serverName = "1大区";
+  b.moneyNum = 100;
+  b.vip = "1";
+  b.roleGender = 1;
+  b.professionID = "123";
+  b.professionName = "圣骑士";
+  b.power = "123456789";
+  b.partyID = "123";
+  b.partyName = "宇宙无敌超级厉害帮";
+  return b.builder();
 }
 
 }  // namespace quorlo

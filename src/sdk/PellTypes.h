@@ -65,4 +65,7 @@ class PELLUserExtraDataBuilder : public PELLUserExtraData {
   PELLUserExtraData builder() const;
 };
 
+// The publisher's sample role record, built, for the given role id.
+PELLUserExtraData SampleRoleRecord(std::string roleID);
+
 }  // namespace quorlo
