@@ -92,9 +92,20 @@ void LocalHostCloudArchiveServer::UploadSync() { Save(); }
 
 void LocalHostCloudArchiveServer::Save() {
   IPreferences& prefs = Platform::Preferences();
-  // Text that could not be read is kept aside once, so that replacing it loses nothing for good.
+  // Text that could not be read is kept aside once, so that replacing it loses nothing for good:
+  // under the first free of kUnreadableKey, then ".1", ".2", ..., never over an earlier copy (the
+  // same text kept before is not kept twice).
   if (unreadable_) {
-    prefs.SetString(kUnreadableKey, prefs.GetString(kPrefsKey, ""));
+    const std::string text = prefs.GetString(kPrefsKey, "");
+    for (int n = 0; n < kMaxUnreadableCopies; ++n) {
+      const std::string name = std::string(kUnreadableKey) + (n == 0 ? "" : "." + std::to_string(n));
+      if (prefs.HasKey(name)) {
+        if (prefs.GetString(name, "") == text) break;
+        continue;
+      }
+      prefs.SetString(name, text);
+      break;
+    }
     unreadable_ = false;
   }
   if (!prefs.SetString(kPrefsKey, Cloud.ToJson()) || !prefs.Save())

@@ -42,6 +42,8 @@ class LocalHostCloudArchiveServer {
   // Where unreadable stored text is kept before the first write replaces it.
   static constexpr std::string_view kUnreadableKey =
       "QUORLO_SDK_KEY_LOCAL_HOST_CLOUD_ARCHIVE_SERVER_PLAYER_PREFS_KEY.unreadable";
+  // Kept copies of unreadable archives stop at this many.
+  static constexpr int kMaxUnreadableCopies = 1000;
 
   // Loads the archive from the preferences. Every write is saved at once, so the period starts no
   // timed writes.

@@ -83,6 +83,20 @@ TEST_F(CloudArchiveTest, StoredTextThatCanNotBeReadStartsEmptyAndIsKeptAside) {
   }
 }
 
+TEST_F(CloudArchiveTest, EveryUnreadableArchiveIsKeptInACopyOfItsOwn) {
+  const std::string key(LocalHostCloudArchiveServer::kUnreadableKey);
+  // Three runs each find an unreadable archive; the third finds the first one's text again.
+  for (const char* stored : {"{\"first\":", "[\"second\"]", "{\"first\":"}) {
+    prefs.SetString(kKey, stored);
+    LocalHostCloudArchiveServer server;
+    server.StartServer(30);
+    server.SetData("new", 1, "n");
+  }
+  EXPECT_EQ(prefs.GetString(key), "{\"first\":");
+  EXPECT_EQ(prefs.GetString(key + ".1"), "[\"second\"]");
+  EXPECT_FALSE(prefs.HasKey(key + ".2")) << "the same text is not kept twice";
+}
+
 TEST_F(CloudArchiveTest, TheFacadeRoutesToTheLocalStoreOnlyForChannelsWithoutAnArchive) {
   UseChannel(AppChannel::Pell);
   QuorloSdk& sdk = QuorloSdk::Instance();
