@@ -48,8 +48,7 @@ class GameBoot {
            std::unique_ptr<eng::Window> window)
       : clock_(0, eng::SystemClock().UtcMs()), engine_(&clock_), window_(std::move(window)) {
     eng::RegisterWidgets();
-    if (window_)
-      engine_.GetScreen().SetSizeSource([this] { return std::pair{window_->width(), window_->height()}; });
+    if (window_) engine_.GetScreen().SetSizeSource([this] { return std::pair{window_->width(), window_->height()}; });
     engine_.AddService(eng::FramePhase::Input, 0, &input_);
     eventSystem_.emplace(engine_.GetScene(), input_);
     engine_.AddService(eng::FramePhase::Update, -10, &*eventSystem_);
