@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/ProcedurePreload.h"
+#include "game/shell/procedures/ProcedurePreload.h"
 #include "game/ui_base/AssetUtility.h"
 
 namespace {

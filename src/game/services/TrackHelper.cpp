@@ -12,7 +12,7 @@
 #include "game/progress/PersistentDataComponent.h"
 #include "game/progress/ProgressServices.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedureGame.h"
+#include "game/shell/procedures/ProcedureGame.h"
 #include "game/util/SystemUtility.h"
 #include "sdk/QuorloSdk.h"
 

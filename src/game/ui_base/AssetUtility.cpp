@@ -7,7 +7,7 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/ProcedureComponent.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 
 namespace ashgrave::AssetUtility {
 

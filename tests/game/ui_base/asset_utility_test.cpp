@@ -18,7 +18,7 @@
 #include "framework/ReferencePool.h"
 #include "framework/ResourceComponent.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 #include "game/ui_base/AssetUtility.h"
 
 namespace ashgrave {

@@ -25,8 +25,8 @@
 #include "game/data/DRMusic.h"
 #include "game/data/DRSound.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedureLaunch.h"
-#include "game/shell/Procedures.h"
+#include "game/shell/procedures/ProcedureLaunch.h"
+#include "game/shell/procedures/Procedures.h"
 #include "game/ui_base/SoundExtension.h"
 
 namespace ashgrave {

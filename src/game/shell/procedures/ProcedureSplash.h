@@ -1,7 +1,7 @@
 #pragma once
 // Nothing changes to it; it picks its successor exactly like the launch procedure.
 
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 
 namespace ashgrave {
 

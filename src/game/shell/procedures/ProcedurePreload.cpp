@@ -1,4 +1,4 @@
-#include "game/shell/ProcedurePreload.h"
+#include "game/shell/procedures/ProcedurePreload.h"
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -12,7 +12,7 @@
 #include "game/shell/Constant.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedureMain.h"
+#include "game/shell/procedures/ProcedureMain.h"
 #include "game/ui_base/AssetUtility.h"
 #include "game/ui_base/MessageComponent.h"
 #include "game/ui_base/MessageExtension.h"

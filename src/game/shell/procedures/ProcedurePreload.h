@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/EventComponent.h"
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 #include "game/ui_base/LoadFlags.h"
 
 namespace ashgrave {

@@ -1,6 +1,6 @@
-#include "game/shell/ProcedureSplash.h"
+#include "game/shell/procedures/ProcedureSplash.h"
 
-#include "game/shell/ProcedureLaunch.h"
+#include "game/shell/procedures/ProcedureLaunch.h"
 
 namespace ashgrave {
 

@@ -1,9 +1,9 @@
-#include "game/shell/ProcedureInitResources.h"
+#include "game/shell/procedures/ProcedureInitResources.h"
 
 #include "engine/Log.h"
 #include "framework/ResourceComponent.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedurePreload.h"
+#include "game/shell/procedures/ProcedurePreload.h"
 
 namespace ashgrave {
 

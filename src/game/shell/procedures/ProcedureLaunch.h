@@ -2,7 +2,7 @@
 // The entrance: reads the build information, sets the language and the resource variant, loads the
 // default dictionary, then moves on by resource mode.
 
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 
 namespace ashgrave {
 

@@ -4,7 +4,7 @@
 
 #include "framework/EventComponent.h"
 #include "game/data/Enums.h"
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 
 namespace fw {
 class OpenUIFormSuccessEventArgs;

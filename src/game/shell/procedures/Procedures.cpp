@@ -1,11 +1,11 @@
-#include "game/shell/Procedures.h"
+#include "game/shell/procedures/Procedures.h"
 
-#include "game/shell/ProcedureGame.h"
-#include "game/shell/ProcedureInitResources.h"
-#include "game/shell/ProcedureLaunch.h"
-#include "game/shell/ProcedureMain.h"
-#include "game/shell/ProcedurePreload.h"
-#include "game/shell/ProcedureSplash.h"
+#include "game/shell/procedures/ProcedureGame.h"
+#include "game/shell/procedures/ProcedureInitResources.h"
+#include "game/shell/procedures/ProcedureLaunch.h"
+#include "game/shell/procedures/ProcedureMain.h"
+#include "game/shell/procedures/ProcedurePreload.h"
+#include "game/shell/procedures/ProcedureSplash.h"
 
 namespace ashgrave {
 

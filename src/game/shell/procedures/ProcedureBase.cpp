@@ -1,4 +1,4 @@
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/data/Enums.h"
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 
 namespace ashgrave {
 

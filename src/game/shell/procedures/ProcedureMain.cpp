@@ -1,4 +1,4 @@
-#include "game/shell/ProcedureMain.h"
+#include "game/shell/procedures/ProcedureMain.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,7 @@
 #include "game/services/QSdkHelper.h"
 #include "game/services/TrackHelper.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedureGame.h"
+#include "game/shell/procedures/ProcedureGame.h"
 #include "game/ui_base/SoundExtension.h"
 #include "game/ui_base/UIExtension.h"
 

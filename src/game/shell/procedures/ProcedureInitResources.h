@@ -1,7 +1,7 @@
 #pragma once
 // Package mode: indexes the packaged resources, then preloads.
 
-#include "game/shell/ProcedureBase.h"
+#include "game/shell/procedures/ProcedureBase.h"
 
 namespace ashgrave {
 

@@ -1,4 +1,4 @@
-#include "game/shell/ProcedureGame.h"
+#include "game/shell/procedures/ProcedureGame.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -11,7 +11,7 @@
 #include "game/progress/PersistentDataComponent.h"
 #include "game/progress/PersistentDataExtension.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedureMain.h"
+#include "game/shell/procedures/ProcedureMain.h"
 #include "game/ui_base/SoundExtension.h"
 
 namespace ashgrave {

@@ -1,4 +1,4 @@
-#include "game/shell/ProcedureLaunch.h"
+#include "game/shell/procedures/ProcedureLaunch.h"
 
 #include "engine/Log.h"
 #include "framework/BaseComponent.h"
@@ -11,8 +11,8 @@
 #include "game/shell/Constant.h"
 #include "game/shell/DateTimeComponent.h"
 #include "game/shell/GameEntry.h"
-#include "game/shell/ProcedureInitResources.h"
-#include "game/shell/ProcedurePreload.h"
+#include "game/shell/procedures/ProcedureInitResources.h"
+#include "game/shell/procedures/ProcedurePreload.h"
 #include "game/ui_base/SoundExtension.h"
 #include "sdk/QuorloSdk.h"
 
