@@ -2,10 +2,15 @@
 // One battle: its mode, level and state. The battle's rounds, hero, spawner, backpack and abilities
 // hang off this object; one lives per mode for the whole run.
 
+#include <vector>
+
 #include "game/data/Enums.h"
 #include "game/progress/LevelRecordData.h"
+#include "game/progress/RewardInfo.h"
 
 namespace ashgrave {
+
+class DRLevel;
 
 class GameBase {
  public:
@@ -28,6 +33,15 @@ class GameBase {
   // Runs only while the state is Running.
   virtual void OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
   virtual void Shutdown() { state_ = GameStates::NotStart; }
+
+  // A level's pass rewards for reaching `passRound` (a full pass is its round count + 1): Money, then
+  // fragments by quality (C, B, A, S) split at random over the unlocked equipment of that quality,
+  // each scaled by the share of rounds passed and by 1 + treasureUp and floored. A quality with no
+  // unlocked equipment gives nothing.
+  static std::vector<RewardInfo> GetTargetLevelRandomPassRewards(const DRLevel& levelConfig, int passRound,
+                                                                 bool onlyFragment, float treasureUp);
+  // The unlocked equipment items of a quality, in table order.
+  static std::vector<int> GetUnlockedEquipmentByQuanlity(int quality);
 
  protected:
   GameMode gameMode_ = GameMode::CommonMode;
