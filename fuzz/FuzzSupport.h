@@ -1,12 +1,20 @@
 #pragma once
-// Shared by the fuzz targets: silence the logs, and stop loudly when a property breaks.
+// Shared by the fuzz targets: silence the logs, stop loudly when a property breaks, and the small
+// stand-ins and writers several targets use.
 
 #include <spdlog/spdlog.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "framework/AssetLoader.h"
+#include "framework/ResourceComponent.h"
+#include "game/data/ByteStream.h"
+#include "game/data/DataRow.h"
 
 namespace fuzz {
 
@@ -23,6 +31,19 @@ inline void Require(bool condition, const char* what) {
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// A loader for services that are only handed text: it never loads anything.
+struct NoLoader final : fw::AssetLoader {
+  int LoadAsset(const std::string&, int, fw::LoadAssetCallbacks, void*) override { return 0; }
+};
+
+// A row in the binary form the table writer gives it.
+template <class Row>
+std::vector<std::uint8_t> Encode(const Row& row) {
+  ashgrave::ByteWriter writer;
+  ashgrave::RowCodec::EncodeBytes(row, writer);
+  return writer.Take();
 }
 
 }  // namespace fuzz

@@ -10,14 +10,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/data/ConfigFileReader.h"
 
-namespace {
-
-struct NoLoader final : fw::AssetLoader {
-  int LoadAsset(const std::string&, int, fw::LoadAssetCallbacks, void*) override { return 0; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Quiet();
   return 0;
@@ -25,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fw::EventComponent events;
-  static NoLoader loader;
+  static fuzz::NoLoader loader;
   fw::ConfigComponent config(events, loader);
   ashgrave::ConfigFileReader::Install(config);
   ashgrave::ConfigFileReader::Parse(config, fuzz::AsText(data, size));

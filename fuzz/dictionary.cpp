@@ -10,14 +10,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/data/DictionaryReader.h"
 
-namespace {
-
-struct NoLoader final : fw::AssetLoader {
-  int LoadAsset(const std::string&, int, fw::LoadAssetCallbacks, void*) override { return 0; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Quiet();
   return 0;
@@ -26,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static fw::EventComponent events;
-  static NoLoader loader;
+  static fuzz::NoLoader loader;
   fw::LocalizationComponent dictionary(events, loader);
   ashgrave::DictionaryReader::Install(dictionary);
   dictionary.SetLanguage(static_cast<fw::Language>(data[0] % 4));

@@ -17,13 +17,6 @@
 namespace {
 
 template <class Row>
-std::vector<std::uint8_t> Encode(const Row& row) {
-  ashgrave::ByteWriter writer;
-  ashgrave::RowCodec::EncodeBytes(row, writer);
-  return writer.Take();
-}
-
-template <class Row>
 void FuzzRows(std::span<const std::uint8_t> file) {
   std::vector<std::span<const std::uint8_t>> records;
   std::string error;
@@ -32,10 +25,10 @@ void FuzzRows(std::span<const std::uint8_t> file) {
     Row row;
     ashgrave::RowError rowError;
     if (!ashgrave::RowCodec::DecodeBytes(row, record, rowError)) continue;
-    const std::vector<std::uint8_t> written = Encode(row);
+    const std::vector<std::uint8_t> written = fuzz::Encode(row);
     Row again;
     fuzz::Require(ashgrave::RowCodec::DecodeBytes(again, written, rowError), "a written row decodes");
-    fuzz::Require(Encode(again) == written, "a written row decodes to the same row");
+    fuzz::Require(fuzz::Encode(again) == written, "a written row decodes to the same row");
   }
 
   // The service's own path: framing, then each row's ParseDataRow.

@@ -18,13 +18,6 @@
 namespace {
 
 template <class Row>
-std::vector<std::uint8_t> Encode(const Row& row) {
-  ashgrave::ByteWriter writer;
-  ashgrave::RowCodec::EncodeBytes(row, writer);
-  return writer.Take();
-}
-
-template <class Row>
 void FuzzText(std::string_view text) {
   const std::vector<ashgrave::TextRow> lines = ashgrave::SplitTextRows(text);
   std::vector<std::uint8_t> file;
@@ -40,7 +33,7 @@ void FuzzText(std::string_view text) {
       allDecode = false;
       break;
     }
-    fromText.push_back(Encode(row));
+    fromText.push_back(fuzz::Encode(row));
   }
   if (!compiled) {
     fuzz::Require(file.empty(), "a failed compile leaves no output");
@@ -54,7 +47,7 @@ void FuzzText(std::string_view text) {
       Row row;
       ashgrave::RowError rowError;
       fuzz::Require(ashgrave::RowCodec::DecodeBytes(row, records[i], rowError), "a compiled record decodes");
-      fuzz::Require(Encode(row) == fromText[i], "a compiled record decodes to the text's row");
+      fuzz::Require(fuzz::Encode(row) == fromText[i], "a compiled record decodes to the text's row");
     }
   }
 

@@ -216,17 +216,13 @@ class FrameCommands {
   // What the commands from now on are clipped to: a mask's rect in window pixels, or none.
   void SetMask(const std::optional<SDL_Rect>& mask) { mask_ = mask ? *mask : SDL_Rect{0, 0, -1, -1}; }
   void Fill(const SDL_FRect& dst, SDL_Color color, bool opaque) {
-    Command& c = current_.emplace_back();
-    c.mask = mask_;
-    c.kind = opaque ? Command::Kind::FillOpaque : Command::Kind::Fill;
+    Command& c = Add(opaque ? Command::Kind::FillOpaque : Command::Kind::Fill);
     c.dst = dst;
     c.color = color;
   }
   void Copy(SDL_Texture* texture, std::uint64_t source, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color,
             int flip) {
-    Command& c = current_.emplace_back();
-    c.mask = mask_;
-    c.kind = Command::Kind::Copy;
+    Command& c = Add(Command::Kind::Copy);
     c.texture = texture;
     c.source = source;
     c.src = src;
@@ -236,9 +232,7 @@ class FrameCommands {
   }
   void Geometry(SDL_Texture* texture, std::uint64_t source, const std::vector<SDL_Vertex>& vertices,
                 const std::vector<int>& indices) {
-    Command& c = current_.emplace_back();
-    c.mask = mask_;
-    c.kind = Command::Kind::Geometry;
+    Command& c = Add(Command::Kind::Geometry);
     c.texture = texture;
     c.source = source;
     c.vertices = vertices;
@@ -289,6 +283,13 @@ class FrameCommands {
   }
 
  private:
+  // A new command of the frame, under the mask in force.
+  Command& Add(Command::Kind kind) {
+    Command& c = current_.emplace_back();
+    c.kind = kind;
+    c.mask = mask_;
+    return c;
+  }
   static size_t CommonPrefix(const std::vector<Command>& a, const std::vector<Command>& b) {
     size_t n = 0;
     while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;

@@ -47,7 +47,8 @@ class ReferencePool {
   static void Release(std::unique_ptr<IReference> reference) {
     if (!reference) return;
     reference->Clear();
-    auto& pool = PoolOf(typeid(*reference));
+    const IReference& object = *reference;  // typeid of a named object: no side effect to warn about
+    auto& pool = PoolOf(typeid(object));
     ++pool.stats.released;
     if (pool.stats.using_ > 0) --pool.stats.using_;
     ++pool.stats.unused;
