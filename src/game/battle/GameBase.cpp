@@ -13,6 +13,12 @@
 
 namespace ashgrave {
 
+void GameBase::AddExp(int /*exp*/) {}
+
+void GameBase::GameOver() { state_ = GameStates::GameOver; }
+
+void GameBase::RefreshPlayerHealth(int /*health*/, int /*healthMax*/, int /*armor*/) {}
+
 std::vector<RewardInfo> GameBase::GetTargetLevelRandomPassRewards(const DRLevel& levelConfig, int passRound,
                                                                   bool onlyFragment, float treasureUp) {
   std::vector<RewardInfo> rewards;

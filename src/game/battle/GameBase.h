@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "game/battle/DamageStatistician.h"
+#include "game/battle/abilities/AbilityCenter.h"
 #include "game/data/Enums.h"
 #include "game/progress/LevelRecordData.h"
 #include "game/progress/RewardInfo.h"
@@ -34,6 +36,19 @@ class GameBase {
   virtual void OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
   virtual void Shutdown() { state_ = GameStates::NotStart; }
 
+  // What the hero, the enemies and the placed items ask of their battle.
+  // Experience from a killed enemy.
+  void AddExp(int exp);
+  // The hero died: the revival or the result.
+  void GameOver();
+  // The hero's health changed; shown by the battle form while it is open.
+  void RefreshPlayerHealth(int health, int healthMax, int armor);
+  // A wave is running.
+  bool InBattle() const { return _inBattle; }
+  AbilityCenter& GetAbilityCenter() { return _abilityCenter; }
+  const AbilityCenter& GetAbilityCenter() const { return _abilityCenter; }
+  DamageStatistician& GetDamageStatistician() { return _damageStatistician; }
+
   // A level's pass rewards for reaching `passRound` (a full pass is its round count + 1): Money, then
   // fragments by quality (C, B, A, S) split at random over the unlocked equipment of that quality,
   // each scaled by the share of rounds passed and by 1 + treasureUp and floored. A quality with no
@@ -47,6 +62,9 @@ class GameBase {
   GameMode gameMode_ = GameMode::CommonMode;
   int levelIndex_ = 0;
   GameStates state_ = GameStates::NotStart;
+  bool _inBattle = false;
+  AbilityCenter _abilityCenter;
+  DamageStatistician _damageStatistician;
 };
 
 }  // namespace ashgrave
