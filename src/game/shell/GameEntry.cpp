@@ -21,6 +21,7 @@
 #include "framework/SoundComponent.h"
 #include "framework/SpriteAsset.h"
 #include "framework/UIComponent.h"
+#include "game/backpack/OperationComponent.h"
 #include "game/data/ConfigFileReader.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/DataTableReader.h"
@@ -47,6 +48,7 @@ namespace {
 struct Owned {
   std::unique_ptr<BuiltinDataComponent> builtinData;
   std::unique_ptr<TimerComponent> timer;
+  std::unique_ptr<OperationComponent> operation;
   std::unique_ptr<PersistentDataComponent> persistentData;
   std::unique_ptr<DateTimeComponent> dateTime;
   std::unique_ptr<MessageComponent> message;
@@ -151,6 +153,10 @@ void GameEntry::InitCustomComponents(const SceneSettings& settings) {
   s_.engine->AddService(eng::FramePhase::Services, fw::ServiceOrder::Timer, g_owned.timer.get());
   s_.timer = g_owned.timer.get();
 
+  g_owned.operation = std::make_unique<OperationComponent>();
+  s_.engine->AddService(eng::FramePhase::Services, fw::ServiceOrder::Timer + 10, g_owned.operation.get());
+  s_.operation = g_owned.operation.get();
+
   // The save records are cached for the whole run.
   g_owned.persistentData = std::make_unique<PersistentDataComponent>();
   s_.persistentData = g_owned.persistentData.get();
@@ -186,6 +192,7 @@ void GameEntry::Shutdown() {
   RemoteConfigHelper::CurrentState().Reset();
   SoundExtension::ResetRun();
   if (s_.engine && g_owned.timer) s_.engine->RemoveService(g_owned.timer.get());
+  if (s_.engine && g_owned.operation) s_.engine->RemoveService(g_owned.operation.get());
   if (s_.engine && g_owned.dateTime) s_.engine->RemoveService(g_owned.dateTime.get());
   if (s_.engine && g_owned.message) s_.engine->RemoveService(g_owned.message.get());
   g_owned.message.reset();
