@@ -97,6 +97,8 @@ class CommonItem final : public Item {
   // False, logged, for an id that names no advanced row.
   bool Advance(int advancedId);
   static void PlayUpgradeSound();
+  // The sound the last merge played.
+  static int LastMergeSoundId() { return kMergeSoundId + additionMergeSoundId; }
   // The merge-sound combo starts afresh (a new run, tests).
   static void ResetMergeSound();
 
