@@ -836,3 +836,33 @@ TEST_F(ContentCheck, TextPlaceholdersMatchTheirArguments) {
 
 }  // namespace
 }  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The backpack shows every item at every merge level up to the configured highest one and in each
+// of its advanced forms, and every quality has its frame.
+TEST_F(ContentCheck, EveryBackpackItemHasItsPictures) {
+  Problems p;
+  ASSERT_TRUE(config_->parsed);
+  const int highest = config_->table.GetInt("MergeLevelMax");
+  EXPECT_GE(highest, 1);
+  auto need = [&](const std::string& path, const std::string& who) {
+    if (!fs::exists(dir_ / path)) p.Add("{0}: no picture '{1}'", who, path);
+  };
+  for (const auto& row : T<DRItem>().Rows()) {
+    const std::string who = "Item " + std::to_string(row->Id());
+    for (int level = 1; level <= highest; ++level) need(AssetUtility::GetItemDisplayAsset(row->Name(), level), who);
+    for (int advanced : {row->Advanced().x, row->Advanced().y}) {
+      if (advanced <= 0) continue;
+      const DRAdvancedItem* form = T<DRAdvancedItem>().Find(advanced);
+      if (form) need(AssetUtility::GetItemDisplayAsset(form->Name()), who + " form " + std::to_string(advanced));
+    }
+  }
+  for (Quality q : {Quality::C, Quality::B, Quality::A, Quality::S})
+    need(AssetUtility::GetEquippedItemFrameAsset(q), "Quality frame");
+  EXPECT_NO_PROBLEMS(p);
+}
+
+}  // namespace
+}  // namespace ashgrave
