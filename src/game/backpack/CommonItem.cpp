@@ -58,7 +58,9 @@ void CommonItem::Load(const nlohmann::json& props, const eng::TemplateContext& c
 
 void CommonItem::ReadMergeLevelMax() {
   // Merge levels past the factor table have no factor: the table's length is the highest level.
-  _mergeLevelMax = std::min(ConfigHelper::getMergeLevelMax(), kAdvancedMergeLevel);
+  // Without a configured value (none, or below 1) no item could exist; the last one is kept.
+  const int configured = ConfigHelper::getMergeLevelMax();
+  if (configured >= 1) _mergeLevelMax = std::min(configured, kAdvancedMergeLevel);
 }
 
 bool CommonItem::Init(const DRItem* config, const DRAdvancedItem* advancedConfig, int level, GameKnapsack* knapsack,

@@ -303,3 +303,39 @@ TEST_F(NeighbourTest, SettlingJoinsEveryNeighboursListAndLeavingTakesItOut) {
 
 }  // namespace
 }  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The outline a shape is picked by: its cells and the gaps between neighbouring cells, one polygon.
+TEST(ShapeOutlineTest, CellsJoinAcrossTheirGapsIntoOnePolygon) {
+  using V = std::vector<eng::Vector2>;
+  struct Case {
+    const char* name;
+    std::vector<Int2> shape;
+    V outline;
+  };
+  const Case cases[] = {
+      {"one cell", {{0, 0}}, V{{0, 0}, {146, 0}, {146, 146}, {0, 146}}},
+      {"a column of two", {{0, 0}, {0, 1}}, V{{0, 0}, {146, 0}, {146, 307}, {0, 307}}},
+      {"an L", {{0, 0}, {0, 1}, {1, 1}}, V{{0, 0}, {146, 0}, {146, 161}, {307, 161}, {307, 307}, {0, 307}}},
+      {"an L anchored off the origin",
+       {{1, 1}, {0, 1}, {1, 0}},
+       V{{161, 0}, {307, 0}, {307, 307}, {0, 307}, {0, 161}, {161, 161}}},
+      {"a square", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, V{{0, 0}, {307, 0}, {307, 307}, {0, 307}}},
+      {"nothing", {}, V{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const V got = ShapeOutline(c.shape, {146, 146}, {15, 15});
+    ASSERT_EQ(got.size(), c.outline.size());
+    // The same loop, from whichever corner it starts.
+    size_t start = 0;
+    while (start < got.size() && !(got[start] == c.outline[0])) ++start;
+    ASSERT_LT(start, std::max<size_t>(got.size(), 1)) << "no corner at the first expected point";
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[(start + i) % got.size()], c.outline[i]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace ashgrave
