@@ -51,6 +51,7 @@ TEST_F(GameEntryTest, BindsTheServicesThatExistAndLeavesTheOthersNull) {
   EXPECT_EQ(GameEntry::Setting(), &framework_->Setting());
   EXPECT_EQ(GameEntry::WebRequest(), &framework_->WebRequest());
   EXPECT_NE(GameEntry::Timer(), nullptr);
+  EXPECT_NE(GameEntry::Operation(), nullptr);
   EXPECT_EQ(GameEntry::UI(), &framework_->UI());
   EXPECT_EQ(GameEntry::Sound(), &framework_->Sound());
   EXPECT_EQ(GameEntry::Entity(), &framework_->Entity());
@@ -62,7 +63,6 @@ TEST_F(GameEntryTest, BindsTheServicesThatExistAndLeavesTheOthersNull) {
   EXPECT_EQ(GameEntry::Download(), nullptr);
   EXPECT_EQ(GameEntry::FileSystem(), nullptr);
   EXPECT_EQ(GameEntry::Network(), nullptr);
-  EXPECT_EQ(GameEntry::Operation(), nullptr);
 }
 
 TEST_F(GameEntryTest, TheTimerRunsOnTheEngineClockThroughTheFrameLoop) {
