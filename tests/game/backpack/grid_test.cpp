@@ -11,8 +11,11 @@
 #include "engine/Transform.h"
 #include "game/backpack/BackpackRig.h"
 #include "game/backpack/CommonItem.h"
+#include "game/backpack/GameKnapsackOperation.h"
 #include "game/backpack/GameKnapsackSlot.h"
+#include "game/backpack/OperationComponent.h"
 #include "game/progress/ProgressFixture.h"
+#include "game/shell/GameEntry.h"
 
 namespace ashgrave {
 namespace {
@@ -335,6 +338,39 @@ TEST(ShapeOutlineTest, CellsJoinAcrossTheirGapsIntoOnePolygon) {
     ASSERT_LT(start, std::max<size_t>(got.size(), 1)) << "no corner at the first expected point";
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[(start + i) % got.size()], c.outline[i]) << i;
   }
+}
+
+}  // namespace
+}  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The picking operation lives from the backpack's showing to its hiding.
+class KnapsackPhaseTest : public testing_progress::ProgressFixture {
+ protected:
+  GameKnapsackOperation* Picking() { return GameEntry::Operation()->GetOperation<GameKnapsackOperation>(); }
+  GameKnapsack* knapsack = testing_backpack::MakeKnapsack(engine_.GetScene());
+};
+
+TEST_F(KnapsackPhaseTest, ShowingStartsThePickingOperationAndHidingEndsIt) {
+  knapsack->InitKnapsack({3, 3}, {});
+  ASSERT_NE(GameEntry::Operation(), nullptr);
+  knapsack->Show(false);
+  ASSERT_NE(Picking(), nullptr);
+  EXPECT_EQ(Picking()->Knapsack(), knapsack);
+  EXPECT_TRUE(knapsack->gameObject()->activeSelf());
+  knapsack->Hide();
+  EXPECT_EQ(Picking(), nullptr);
+  EXPECT_FALSE(knapsack->gameObject()->activeSelf());
+  engine_.Tick(1.0f / 60);
+  // Hidden and shown again within one frame, it stays live after the frame.
+  knapsack->Show(false);
+  knapsack->Hide();
+  knapsack->Show(false);
+  engine_.Tick(1.0f / 60);
+  ASSERT_NE(Picking(), nullptr);
+  EXPECT_EQ(Picking()->Knapsack(), knapsack);
 }
 
 }  // namespace
