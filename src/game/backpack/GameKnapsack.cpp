@@ -22,6 +22,7 @@
 #include "game/backpack/SlotItem.h"
 #include "game/data/DRAdvancedItem.h"
 #include "game/data/DRItem.h"
+#include "game/services/TrackHelper.h"
 #include "game/shell/GameEntry.h"
 
 namespace ashgrave {
@@ -400,6 +401,7 @@ SlotItem* GameKnapsack::SpawnSlotItem(int index, bool isAdItem) {
 }
 
 Item* GameKnapsack::CreateItem(int itemId, int advancedId, int level, bool isAdItem) {
+  if (isAdItem) TrackHelper::levelActionAdAppear(itemId == 0);
   if (itemId == 0) {
     if (level < 0 || level >= UnitSlots::kCount) {
       eng::log::Error("生成背包格失败,index:{0}", level);
