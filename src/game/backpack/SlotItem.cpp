@@ -3,6 +3,7 @@
 #include "engine/ClassRegistry.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "game/backpack/GameKnapsack.h"
@@ -56,7 +57,15 @@ void SlotItem::RefreshDisplay() {
     while (used < _generatedSlotImages.size() && !image) image = _generatedSlotImages[used++].Get();
     if (!image && icon) {
       eng::GameObject* copy = eng::Instantiate(*icon->gameObject(), gameObject());
-      image = copy ? copy->GetComponent<eng::Image>() : nullptr;
+      if (copy) {
+        image = copy->GetComponent<eng::Image>();
+      } else {
+        // A picture made in code has no template to copy: a plain image like it.
+        copy = gameObject()->scene().CreateObject("Cell", gameObject(), true);
+        image = copy->AddComponent<eng::Image>();
+        image->set_sprite(icon->sprite());
+        image->set_color(icon->color());
+      }
       if (image) {
         _generatedSlotImages.emplace_back(image);
         used = _generatedSlotImages.size();
