@@ -87,6 +87,14 @@ bool CommonItem::Init(const DRItem* config, const DRAdvancedItem* advancedConfig
   return true;
 }
 
+std::optional<std::vector<CommonItem*>> CommonItem::ContactlessItems() const {
+  if (!_hasContactless) return std::nullopt;
+  std::vector<CommonItem*> out;
+  for (const eng::Ref<CommonItem>& ref : _contactlessItems)
+    if (CommonItem* item = ref.Get()) out.push_back(item);
+  return out;
+}
+
 int CommonItem::ItemId() const { return _config ? _config->Id() : 0; }
 
 std::span<const Int2> CommonItem::UnitSlots() const {
@@ -155,7 +163,8 @@ float CommonItem::GetSurroundIntensiveFactor(std::string_view param) const {
   const AbilityCenter* center = Abilities();
   repeatingItemsCache.clear();
   float sum = 0;
-  for (const CommonItem* neighbour : _contactlessItems) {
+  for (const eng::Ref<CommonItem>& ref : _contactlessItems) {
+    const CommonItem* neighbour = ref.Get();
     if (!neighbour) continue;
     const int id = neighbour->ItemId();
     if (std::find(repeatingItemsCache.begin(), repeatingItemsCache.end(), id) != repeatingItemsCache.end()) continue;
@@ -263,9 +272,9 @@ CommonItem* CommonItem::ContactItem(std::span<Item* const> items) const {
 }
 
 void CommonItem::OnSettleItem(const std::vector<CommonItem*>& neighbours) {
-  _contactlessItems = neighbours;
+  _contactlessItems.assign(neighbours.begin(), neighbours.end());
   _hasContactless = true;
-  for (CommonItem* neighbour : _contactlessItems) {
+  for (CommonItem* neighbour : neighbours) {
     if (!neighbour) continue;
     if (!neighbour->_hasContactless) {
       neighbour->_contactlessItems.clear();
@@ -280,9 +289,10 @@ void CommonItem::OnSettleItem(const std::vector<CommonItem*>& neighbours) {
 
 void CommonItem::OnUnsettleItem() {
   if (!_hasContactless) return;
-  for (CommonItem* neighbour : _contactlessItems) {
+  for (const eng::Ref<CommonItem>& ref : _contactlessItems) {
+    CommonItem* neighbour = ref.Get();
     if (!neighbour) continue;
-    std::erase(neighbour->_contactlessItems, this);
+    std::erase_if(neighbour->_contactlessItems, [this](const eng::Ref<CommonItem>& r) { return r.Get() == this; });
     neighbour->RefreshParameters();
   }
   _contactlessItems.clear();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +56,8 @@ class CommonItem final : public Item {
   bool RaycastTarget() const { return _raycastTarget; }
   float Cooldown() const { return _cooldown; }
   float Range() const { return _range; }
-  const std::vector<CommonItem*>* ContactlessItems() const { return _hasContactless ? &_contactlessItems : nullptr; }
+  // The neighbour list while placed (absent when it has none), without neighbours gone since.
+  std::optional<std::vector<CommonItem*>> ContactlessItems() const;
 
   // The highest merge level: the configured one, never above the factor table; 4 until the
   // first item is initialised.
@@ -118,7 +120,7 @@ class CommonItem final : public Item {
   float _cooldown = 0;
   float _range = 0;
   bool _raycastTarget = true;
-  std::vector<CommonItem*> _contactlessItems;
+  std::vector<eng::Ref<CommonItem>> _contactlessItems;
   bool _hasContactless = false;
   int _baseParam_Attack = 0;
   int _baseParam_Hp = 0;

@@ -287,10 +287,17 @@ void GameKnapsack::ApplyZoomTargets() {
   SetOwnSize(_sizeTarget);
 }
 
+std::vector<Item*> GameKnapsack::Live(const std::vector<eng::Ref<Item>>& items) {
+  std::vector<Item*> out;
+  for (const eng::Ref<Item>& item : items)
+    if (item) out.push_back(item.Get());
+  return out;
+}
+
 void GameKnapsack::SetItemInteract(bool interact) {
-  for (Item* item : _idleItems)
+  for (Item* item : IdleItems())
     if (auto* common = dynamic_cast<CommonItem*>(item)) common->SetInteract(interact);
-  for (Item* item : _equippedItems)
+  for (Item* item : EquippedItems())
     if (auto* common = dynamic_cast<CommonItem*>(item)) common->SetInteract(interact);
 }
 
@@ -311,7 +318,7 @@ void GameKnapsack::Show(bool /*comeback*/) {
 }
 
 void GameKnapsack::Hide() {
-  for (Item* item : _idleItems) item->Hide();
+  for (Item* item : IdleItems()) item->Hide();
   _idleItems.clear();
   gameObject()->SetActive(false);
   if (OperationComponent* operations = GameEntry::Operation()) operations->InactiveOperation<GameKnapsackOperation>();

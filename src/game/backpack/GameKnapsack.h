@@ -115,8 +115,9 @@ class GameKnapsack final : public eng::Behaviour {
   CommonItem* SpawnEquipmentItem(const DRItem& config, const DRAdvancedItem* advanced, int level, bool isAdItem);
   SlotItem* SpawnSlotItem(int index, bool isAdItem);
   const std::vector<eng::Ref<Item>>& ItemsCache() const { return _itemsCache; }
-  const std::vector<Item*>& EquippedItems() const { return _equippedItems; }
-  const std::vector<Item*>& IdleItems() const { return _idleItems; }
+  // The placed pieces in placed order, and the idle row left to right.
+  std::vector<Item*> EquippedItems() const { return Live(_equippedItems); }
+  std::vector<Item*> IdleItems() const { return Live(_idleItems); }
 
   // Press and release of a piece (from the picking operation for equipment).
   void SelectItem(Item* item);
@@ -149,8 +150,10 @@ class GameKnapsack final : public eng::Behaviour {
   eng::Vector2 _sizeTarget;
 
   std::vector<eng::Ref<Item>> _itemsCache;
-  std::vector<Item*> _equippedItems;
-  std::vector<Item*> _idleItems;
+  static std::vector<Item*> Live(const std::vector<eng::Ref<Item>>& items);
+
+  std::vector<eng::Ref<Item>> _equippedItems;
+  std::vector<eng::Ref<Item>> _idleItems;
   eng::Ref<Item> _currentSelectItem;
   bool _isSelectSlotItem = false;
   eng::Vector2 _pressLocalPosition;

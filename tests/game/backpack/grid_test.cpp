@@ -176,11 +176,15 @@ TEST_F(GridTest, HitTestsReachHalfTheSpacingAndTheCellRootsOffsetIsTakenOff) {
       const eng::Vector2 p = h.point + shift;
       const GameKnapsackSlot* found = knapsack->FindActiveSlot(p);
       ASSERT_EQ(found != nullptr, h.cell.has_value());
-      if (found) EXPECT_EQ(found->UnitPoint(), *h.cell);
+      if (found) {
+        EXPECT_EQ(found->UnitPoint(), *h.cell);
+      }
       // Outline cells stay at the origin whatever the cell root does.
       const GameKnapsackVirtualSlot* outline = knapsack->FindVirtualSlot(h.point);
       ASSERT_EQ(outline != nullptr, h.cell.has_value());
-      if (outline) EXPECT_EQ(outline->UnitPoint(), *h.cell);
+      if (outline) {
+        EXPECT_EQ(outline->UnitPoint(), *h.cell);
+      }
     }
   };
   check({0, 0});
@@ -288,15 +292,15 @@ TEST_F(NeighbourTest, SettlingJoinsEveryNeighboursListAndLeavingTakesItOut) {
   CommonItem* a = Place({.id = 1101}, {{1, 3}});
   CommonItem* b = Place({.id = 1102}, {{3, 3}});
   CommonItem* x = Place({.id = 1103}, {{2, 3}});
-  EXPECT_EQ(x->ContactlessItems(), nullptr);
+  EXPECT_FALSE(x->ContactlessItems().has_value());
   knapsack->CollectContactlessItems(x->TakenSlots());
   x->OnSettleItem(knapsack->ContactlessItems());
-  ASSERT_NE(x->ContactlessItems(), nullptr);
+  ASSERT_TRUE(x->ContactlessItems().has_value());
   EXPECT_EQ(*x->ContactlessItems(), (std::vector<CommonItem*>{a, b}));
   EXPECT_EQ(*a->ContactlessItems(), (std::vector<CommonItem*>{x}));
   EXPECT_EQ(*b->ContactlessItems(), (std::vector<CommonItem*>{x}));
   x->OnUnsettleItem();
-  EXPECT_EQ(x->ContactlessItems(), nullptr);
+  EXPECT_FALSE(x->ContactlessItems().has_value());
   EXPECT_TRUE(a->ContactlessItems()->empty());
   EXPECT_TRUE(b->ContactlessItems()->empty());
   // Hiding (back to the pool) frees its cells and forgets its neighbours.

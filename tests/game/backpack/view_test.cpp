@@ -139,7 +139,9 @@ TEST(BackpackPicking, AScriptedTouchPicksTheItemUnderItInTheWindowAndHeadless) {
   for (const Mode mode : {Mode{"window", true}, Mode{"headless", false}}) {
     SCOPED_TRACE(mode.name);
     std::unique_ptr<eng::Window> window = mode.window ? eng::Window::Open({}) : nullptr;
-    if (mode.window) ASSERT_NE(window, nullptr);
+    if (mode.window) {
+      ASSERT_NE(window, nullptr);
+    }
     BackpackView view(window.get());
     ASSERT_NE(view.knapsack, nullptr);
     // The L of three cells: (1, 2), (1, 3) and (2, 3); (2, 2) is inside its box but not its shape.
