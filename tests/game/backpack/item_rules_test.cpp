@@ -20,6 +20,7 @@
 #include "game/battle/GameBase.h"
 #include "game/battle/abilities/Constant.h"
 #include "game/data/DRAdvancedItem.h"
+#include "game/data/RemoteConfigHelper.h"
 #include "game/progress/CurrencyData.h"
 #include "game/progress/ProgressFixture.h"
 #include "game/shell/procedures/ProcedureGame.h"
@@ -119,6 +120,28 @@ TEST_F(ItemRulesTest, BaseStatsGrowByBaseLevelInSinglePrecisionWithHalvesToEven)
     EXPECT_FLOAT_EQ(item->BaseHpRegenPercent(), c.hpRegenPercent);
     EXPECT_FLOAT_EQ(item->BaseArmorPercent(), c.armorPercent);
   }
+}
+
+TEST_F(ItemRulesTest, RemoteOverridesReplaceTheRowsStatsButNotTheFlatBonusOfItem1001) {
+  ASSERT_TRUE(RemoteConfigHelper::ParseText(
+      R"({"rc_is_weapon": "1099|25.5,1001|50", "rc_is_armorhealth": "1099|70", "rc_is_armorvalue": "1099|2|12"})"));
+  SetConfig("ItemBaseUpgradeFactor", "1.5");
+  SetBaseLevel(1099, 1);
+  const CommonItem* plain = Make({.attack = 10, .hp = 5, .hpRegenPercent = 1, .armor = 3}, 1);
+  EXPECT_EQ(plain->BaseAttack(), 26);  // 25.5 to even
+  EXPECT_EQ(plain->BaseHp(), 70);
+  EXPECT_EQ(plain->BaseArmor(), 12);
+  EXPECT_FLOAT_EQ(plain->BaseHpRegenPercent(), 1);  // no override of that stat: the row's
+  SetBaseLevel(1099, 2);
+  const CommonItem* grown = Make({.attack = 10, .hp = 5, .armor = 3}, 1);
+  EXPECT_EQ(grown->BaseAttack(), 38);  // 1.5 x 25.5 = 38.25
+  EXPECT_EQ(grown->BaseHp(), 105);
+  EXPECT_EQ(grown->BaseArmor(), 18);
+  // From base level 2 item 1001 grows from its row's attack, override or not.
+  SetBaseLevel(1001, 2);
+  EXPECT_EQ(Make({.id = 1001, .attack = 10}, 1)->BaseAttack(), 19);
+  SetBaseLevel(1001, 1);
+  EXPECT_EQ(Make({.id = 1001, .attack = 10}, 1)->BaseAttack(), 50);
 }
 
 TEST_F(ItemRulesTest, MergeFactorsMultiplyFromTheStartLevelAndAnAdvancedItemCountsAsTheLast) {
