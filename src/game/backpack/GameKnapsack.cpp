@@ -355,14 +355,14 @@ eng::Canvas* GameKnapsack::canvas() const { return gameObject()->GetComponentInP
 
 eng::Vector2 GameKnapsack::ScreenToWorld(eng::Vector2 pixel) const {
   if (const eng::Canvas* c = canvas()) return c->ScreenToWorld(pixel);
-  const eng::Engine* engine = eng::Engine::Current();
-  return engine ? const_cast<eng::Engine*>(engine)->GetScreen().ToReference(pixel) : pixel;
+  eng::Engine* engine = eng::Engine::Current();
+  return engine ? engine->GetScreen().ToReference(pixel) : pixel;
 }
 
 eng::Vector2 GameKnapsack::WorldToScreen(eng::Vector2 world) const {
   if (const eng::Canvas* c = canvas()) return c->WorldToScreen(world);
-  const eng::Engine* engine = eng::Engine::Current();
-  return engine ? const_cast<eng::Engine*>(engine)->GetScreen().ToPixel(world) : world;
+  eng::Engine* engine = eng::Engine::Current();
+  return engine ? engine->GetScreen().ToPixel(world) : world;
 }
 
 eng::Vector2 GameKnapsack::ScreenToLocal(eng::Vector2 pixel) const {
