@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "framework/ConfigComponent.h"

@@ -9,7 +9,8 @@ void FreezeBuff::OnAdd() {
 }
 
 void FreezeBuff::OnRemove() {
-  if (auto* enemy = dynamic_cast<Enemy*>(Taker())) enemy->UnFreeze();
+  // Another freeze still carried (a replacement, another kind) keeps the enemy under it.
+  if (auto* enemy = dynamic_cast<Enemy*>(Taker()); enemy && enemy->CountBuffs<FreezeBuff>() <= 1) enemy->UnFreeze();
 }
 
 bool FreezeBuff::BetterThen(const Buff& buff) const {

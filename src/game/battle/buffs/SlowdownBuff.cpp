@@ -15,7 +15,7 @@ void SlowdownBuff::OnAdd() {
 void SlowdownBuff::OnRemove() {
   if (auto* enemy = dynamic_cast<Enemy*>(Taker())) {
     enemy->StatsDic().MinusStats(Constant::Ability::ParamEnemySpeedDown, _slowdownPercent);
-    enemy->ShowSlowdownEffect(false);
+    enemy->ShowSlowdownEffect(enemy->CountBuffs<SlowdownBuff>() > 1);
   }
 }
 

@@ -9,7 +9,8 @@ void StunBuff::OnAdd() {
 }
 
 void StunBuff::OnRemove() {
-  if (auto* enemy = dynamic_cast<Enemy*>(Taker())) enemy->UnStun();
+  // Another stun still carried (a replacement, another kind) keeps the enemy under it.
+  if (auto* enemy = dynamic_cast<Enemy*>(Taker()); enemy && enemy->CountBuffs<StunBuff>() <= 1) enemy->UnStun();
 }
 
 }  // namespace ashgrave
