@@ -27,6 +27,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Physics2D.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -100,6 +101,13 @@ class Wave {
     options.dataDir = dir_;
     options.contentDir = kContent;
     framework_ = std::make_unique<fw::Framework>(engine_, options);
+    // The shipped layer table, as the app applies it: only what can hit each other meets.
+    const std::vector<std::uint8_t> layerText = ReadFile(kContent / "Builtin" / "Layers.json");
+    std::string layerError;
+    if (auto layers = eng::LayerTable::FromJson(std::string(layerText.begin(), layerText.end()), layerError))
+      layers->ApplyTo(engine_.GetPhysics2D());
+    else
+      return;
     ashgrave::GameEntry::Start(engine_, *framework_);
     ashgrave::ForEachDataRowType([&]<class Row>() { LoadTable<Row>(); });
     std::vector<std::unique_ptr<fw::ProcedureBase>> procedures;
@@ -134,7 +142,7 @@ class Wave {
       enemies_.emplace_back(enemy);
     }
     const nlohmann::json shot = {{"name", "Shot"},
-                                 {"layer", ashgrave::BattleLayers::WeaponProjectile},
+                                 {"layer", ashgrave::BattleLayers::Projectile},
                                  {"components",
                                   {{{"type", "AshgraveBench.Shot"}},
                                    {{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},

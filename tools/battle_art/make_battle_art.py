@@ -293,7 +293,7 @@ def enemy_template():
     node = {
         "name": "Enemy",
         "tag": "Enemy",
-        "layer": 8,
+        "layer": 9,  # "Enemy" in Builtin/Layers.json
         "components": [
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
             {"type": "BoxCollider2D", "size": [0.8, 0.8], "offset": [0, 0.4]},
@@ -357,7 +357,7 @@ def player_template():
     return {
         "name": "Player",
         "tag": "Player",
-        "layer": 9,
+        "layer": 8,  # "Hero"
         "components": [
             {"type": "BoxCollider2D", "size": [0.9, 1.2], "offset": [0, 0.6]},
             {"type": "Ashgrave.Player", "backRoot": "Model/Back",
@@ -391,7 +391,8 @@ MISSILES = {
 
 def missile_template(name, sprite, color, w, h):
     px = 160 if sprite == "shape_bolt" else 128  # the sprite's height in pixels
-    return {"name": name, "layer": 11,
+    return {"name": name, "layer": 11,  # "EnemyProjectile"
+           
             "components": [{"type": "Ashgrave.EnemyProjectile"},
                            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
                            {"type": "CircleCollider2D", "radius": round(min(w, h) * 0.5, 3), "isTrigger": True}],

@@ -19,7 +19,6 @@
 #include "framework/Asset.h"
 #include "framework/SpriteAsset.h"
 #include "game/battle/BattleHooks.h"
-#include "game/battle/BattleLayers.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/Player.h"
@@ -31,7 +30,6 @@ namespace ashgrave {
 ENG_REGISTER_CLASS(eng::Component, "Ashgrave.LevelSceneManager", LevelSceneManager);
 
 LevelSceneManager* LevelSceneManager::Create(eng::Scene& scene) {
-  SetUpLayerCollisions(scene);
   eng::GameObject* root = scene.CreateObject("LevelScene", nullptr, false);
   eng::GameObject* floorObject = scene.CreateObject("Floor", root, false);
   auto* floorRenderer = floorObject->AddComponent<eng::SpriteRenderer>();
@@ -54,17 +52,6 @@ LevelSceneManager* LevelSceneManager::Create(eng::Scene& scene) {
   manager->enemySpawner = spawner;
   root->SetActive(true);
   return manager;
-}
-
-void LevelSceneManager::SetUpLayerCollisions(eng::Scene& scene) {
-  eng::PhysicsWorld2D* world = eng::PhysicsWorld2D::Of(scene);
-  if (!world) return;
-  namespace L = BattleLayers;
-  const int layers[] = {L::Enemy, L::Player, L::WeaponProjectile, L::EnemyProjectile};
-  for (int a : layers)
-    for (int b : layers) world->IgnoreLayerCollision(a, b, true);
-  world->IgnoreLayerCollision(L::WeaponProjectile, L::Enemy, false);
-  world->IgnoreLayerCollision(L::EnemyProjectile, L::Player, false);
 }
 
 void LevelSceneManager::SetPlayer(Player* player) { _player = player; }

@@ -39,8 +39,6 @@ class LevelSceneManager : public SimpleManager {
   static LevelSceneManager* I() { return s_instance; }
   // Builds the field's objects under a new root in the scene (once, at launch).
   static LevelSceneManager* Create(eng::Scene& scene);
-  // Makes only the layers that hit each other meet, in the scene's physics world.
-  static void SetUpLayerCollisions(eng::Scene& scene);
 
   eng::Ref<eng::SpriteRenderer> floor;
   eng::Ref<eng::Camera> gameCamera;

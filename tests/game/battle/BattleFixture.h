@@ -17,6 +17,8 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Physics2D.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
@@ -62,6 +64,11 @@ class BattleFixture : public ::testing::Test {
     options.dataDir = dir_ / "data";
     options.contentDir = DataFilesDir().parent_path().parent_path().parent_path();
     framework_ = std::make_unique<fw::Framework>(engine_, options);
+    // The shipped layer table, as the app applies it: only what can hit each other meets.
+    std::string layerError;
+    auto layers = eng::LayerTable::FromJson(ReadText(options.contentDir / "Builtin" / "Layers.json"), layerError);
+    EXPECT_TRUE(layers) << layerError;
+    if (layers) layers->ApplyTo(engine_.GetPhysics2D());
     GameEntry::Start(engine_, *framework_);
     EXPECT_TRUE(ConfigFileReader::Parse(framework_->Config(), ReadText(DataFilesDir() / "DefaultConfig.txt")));
     ForEachDataRowType([&]<class Row>() { LoadTable<Row>(); });
