@@ -141,12 +141,11 @@ class Wave {
       enemy->Init(*row, {x, y}, {1, 1}, {1, 1}, 1, true, 0, 0);
       enemies_.emplace_back(enemy);
     }
-    const nlohmann::json shot = {{"name", "Shot"},
-                                 {"layer", ashgrave::BattleLayers::Projectile},
-                                 {"components",
-                                  {{{"type", "AshgraveBench.Shot"}},
-                                   {{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
-                                   {{"type", "CircleCollider2D"}, {"radius", 0.15}, {"isTrigger", true}}}}};
+    const nlohmann::json shot = {
+        {"name", "Shot"},
+        {"layer", ashgrave::BattleLayers::Projectile},
+        {"components",
+         {{{"type", "AshgraveBench.Shot"}}, {{"type", "CircleCollider2D"}, {"radius", 0.15}, {"isTrigger", true}}}}};
     for (int i = 0; i < shots; ++i) {
       eng::GameObject* object = eng::Instantiate(engine_.GetScene(), shot);
       object->transform()->set_position(

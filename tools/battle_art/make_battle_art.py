@@ -295,8 +295,9 @@ def enemy_template():
         "tag": "Enemy",
         "layer": 9,  # "Enemy" in Builtin/Layers.json
         "components": [
-            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
-            {"type": "BoxCollider2D", "size": [0.8, 0.8], "offset": [0, 0.4]},
+            # No rigidbody: a collider on a body of its own that follows the transform, the cheapest
+            # kind for the physics step (a monster is moved by its logic, never by forces).
+            {"type": "BoxCollider2D", "size": [0.6, 0.6], "offset": [0, 0.35]},
             {"type": "Ashgrave.Enemy", "hpBar": "HpBar", "hpBarFill": "HpBar/Fill", "shadow": "Shadow",
              "slowdownEffect": "SlowdownEffect", "freezeEffect": "FreezeEffect", "shieldEffect": "ShieldEffect",
              "rigs": rigs},
@@ -393,8 +394,9 @@ def missile_template(name, sprite, color, w, h):
     px = 160 if sprite == "shape_bolt" else 128  # the sprite's height in pixels
     return {"name": name, "layer": 11,  # "EnemyProjectile"
            
+            # A trigger without a rigidbody sits on one body of its own; a kinematic rigidbody would
+            # add a second body for the trigger.
             "components": [{"type": "Ashgrave.EnemyProjectile"},
-                           {"type": "Rigidbody2D", "bodyType": "Kinematic"},
                            {"type": "CircleCollider2D", "radius": round(min(w, h) * 0.5, 3), "isTrigger": True}],
             "children": [{"name": "Model",
                           "components": [{"type": "SpriteRenderer", "sprite": SPRITES + sprite + ".png", "color": color,
