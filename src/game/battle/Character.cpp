@@ -47,6 +47,7 @@ void Character::OnCharacterUpdate(float elapseSeconds) {
 }
 
 void Character::UpdateBuffs(float elapseSeconds) {
+  _updatingBuffs = true;
   // By index: a buff's update may add buffs to this very list.
   for (size_t i = 0; i < _buffs.size(); ++i) {
     Buff* buff = _buffs[i].get();
@@ -58,6 +59,7 @@ void Character::UpdateBuffs(float elapseSeconds) {
   std::vector<Buff*> removed;
   removed.swap(_removedBuffsCache);
   for (Buff* buff : removed) RemoveBuff(buff);
+  _updatingBuffs = false;
   _retiredBuffs.clear();
 }
 
@@ -167,7 +169,8 @@ void Character::RemoveBuff(Buff* buff) {
 void Character::ClearBuffs() {
   while (!_buffs.empty()) RemoveBuff(_buffs.front().get());
   _removedBuffsCache.clear();
-  _retiredBuffs.clear();
+  // A buff whose update led here is still running: its object goes once the update is over.
+  if (!_updatingBuffs) _retiredBuffs.clear();
 }
 
 std::vector<Buff*> Character::Buffs() const {

@@ -96,6 +96,7 @@ class Character : public eng::Behaviour {
   bool _isInTakeDamageAnimation = false;
   int _flashTimerId = 0;
   bool _created = false;
+  bool _updatingBuffs = false;
 };
 
 }  // namespace ashgrave

@@ -26,6 +26,18 @@ class CountingPopups : public PopupManager {
   }
 };
 
+// A buff whose own update clears its taker's buffs (a death that returns the taker to the pool).
+class ClearingBuff : public Buff {
+ public:
+  using Buff::Buff;
+  void OnUpdate(float elapseSeconds) override {
+    Buff::OnUpdate(elapseSeconds);
+    if (Character* taker = Taker()) taker->ClearBuffs();
+    updatedAfterClear = LifeTimer() > 0;  // this object must still be alive here
+  }
+  bool updatedAfterClear = false;
+};
+
 class CharacterTest : public BattleFixture {
  protected:
   CharacterTest() {
@@ -188,6 +200,16 @@ TEST_F(CharacterTest, AWaveShowsTheWeaponsOnTheBackAndItsEndTakesTheArmour) {
   hero.StopBattle();
   EXPECT_EQ(hero.GetArmor(), 0);
   EXPECT_FALSE(hero.gameObject()->activeSelf());
+}
+
+TEST_F(CharacterTest, ABuffThatClearsTheListDuringItsOwnUpdateOutlivesThatUpdate) {
+  Enemy& enemy = Place(1015, {0, 0});
+  enemy.AddBuff(std::make_unique<ClearingBuff>(0, nullptr, &enemy, -1));
+  enemy.AddBuff(std::make_unique<SlowdownBuff>(1, nullptr, &enemy, -1, 0.3f));
+  enemy.OnCharacterUpdate(kFrame);
+  EXPECT_TRUE(enemy.Buffs().empty());
+  EXPECT_EQ(enemy.StatsDic().GetStats("ParamEnemySpeedDown"), 0);
+  enemy.OnCharacterUpdate(kFrame);  // nothing left to run
 }
 
 TEST_F(CharacterTest, ClearingBuffsRunsEachOnesRemoval) {
