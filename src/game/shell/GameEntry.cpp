@@ -22,6 +22,7 @@
 #include "framework/SpriteAsset.h"
 #include "framework/UIComponent.h"
 #include "game/backpack/OperationComponent.h"
+#include "game/battle/LevelSceneManager.h"
 #include "game/data/ConfigFileReader.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/DataTableReader.h"
@@ -53,6 +54,7 @@ struct Owned {
   std::unique_ptr<DateTimeComponent> dateTime;
   std::unique_ptr<MessageComponent> message;
   eng::Ref<eng::GameObject> messageRoot;
+  eng::Ref<eng::GameObject> levelScene;
 };
 Owned g_owned;
 }  // namespace
@@ -172,6 +174,11 @@ void GameEntry::InitCustomComponents(const SceneSettings& settings) {
     s_.message = g_owned.message.get();
   }
 
+  // The battle field lives for the whole run beside the other single scene objects; each battle
+  // loads its background into it.
+  if (LevelSceneManager* level = LevelSceneManager::Create(s_.engine->GetScene()))
+    g_owned.levelScene = level->gameObject();
+
   // Polls its request after the web service has delivered this frame's answers.
   g_owned.dateTime = std::make_unique<DateTimeComponent>(*s_.engine, s_.webRequest, s_.event);
   s_.engine->AddService(eng::FramePhase::Services, fw::ServiceOrder::WebRequest + 10, g_owned.dateTime.get());
@@ -197,6 +204,7 @@ void GameEntry::Shutdown() {
   if (s_.engine && g_owned.message) s_.engine->RemoveService(g_owned.message.get());
   g_owned.message.reset();
   if (eng::GameObject* root = g_owned.messageRoot.Get()) root->scene().DestroyImmediate(root);
+  if (eng::GameObject* level = g_owned.levelScene.Get()) level->scene().DestroyImmediate(level);
   g_owned = Owned{};
   s_ = Bindings{};
 }

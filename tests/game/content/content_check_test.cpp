@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <span>
@@ -29,6 +30,7 @@
 #include "engine/Layers.h"
 #include "engine/Numbers.h"
 #include "engine/Physics2D.h"
+#include "engine/SkeletonAnimation.h"
 #include "framework/Asset.h"
 #include "framework/AssetLoader.h"
 #include "framework/AudioClipAsset.h"
@@ -832,6 +834,64 @@ TEST_F(ContentCheck, TextPlaceholdersMatchTheirArguments) {
     fits(key, buff->Value().size(), "challenge buff " + std::to_string(buff->Id()));
   }
   EXPECT_NO_PROBLEMS(p);
+}
+
+// The battle's pairs: shots meet monsters and missiles meet the hero, and nothing else of the battle
+// meets, so a crowded wave makes no contacts it does not use.
+TEST_F(ContentCheck, TheLayerTablePairsOnlyWhatCanHitInTheBattle) {
+  std::ifstream in(dir_ / "Builtin" / "Layers.json", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const std::optional<eng::LayerTable> table = eng::LayerTable::FromJson(text, error);
+  ASSERT_TRUE(table) << error;
+  eng::Engine engine;
+  table->ApplyTo(engine.GetPhysics2D());
+  const std::vector<std::string> battle = {"Hero", "Enemy", "Projectile", "EnemyProjectile"};
+  const std::set<std::pair<std::string, std::string>> meet = {{"Enemy", "Projectile"}, {"EnemyProjectile", "Hero"}};
+  Problems problems;
+  for (const std::string& a : battle)
+    for (const std::string& b : battle) {
+      const bool shouldMeet = meet.count({a, b}) || meet.count({b, a});
+      if (engine.GetPhysics2D().GetIgnoreLayerCollision(table->NameToLayer(a), table->NameToLayer(b)) == shouldMeet)
+        problems.Add("'{0}' and '{1}' {2}", a, b, shouldMeet ? "do not meet" : "meet");
+    }
+  EXPECT_NO_PROBLEMS(problems);
+}
+
+// Every monster has a look: its rig in the "Enemy" template with the four clips the game plays, and
+// every level's floor is a shipped picture.
+TEST_F(ContentCheck, EveryMonsterHasItsRigAndEveryLevelItsFloor) {
+  std::ifstream in(dir_ / "Assets/GameMain/Entities/Enemy.prefab", std::ios::binary);
+  const nlohmann::json enemy = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(enemy.is_discarded()) << "the Enemy template does not read";
+  const nlohmann::json* rigs = nullptr;
+  if (enemy.contains("components") && enemy["components"].is_array())
+    for (const auto& c : enemy["components"])
+      if (c.value("type", "") == "Ashgrave.Enemy" && c.contains("rigs")) rigs = &c["rigs"];
+  ASSERT_NE(rigs, nullptr);
+  Problems problems;
+  for (const auto& row : T<DRMonster>().Rows()) {
+    const std::string& name = row->Name();
+    if (!rigs->contains(name)) {
+      problems.Add("Monster {0}: no rig '{1}'", row->Id(), name);
+      continue;
+    }
+    const auto rig = eng::SkeletonData::Parse((*rigs)[name]);
+    if (!rig) {
+      problems.Add("Monster {0}: rig '{1}' does not read", row->Id(), name);
+      continue;
+    }
+    for (const char* clip : {"_idle", "_walk", "_attack", "_death"})
+      if (!rig->FindClip(name + clip)) problems.Add("Monster {0}: no clip '{1}{2}'", row->Id(), name, clip);
+  }
+  auto floor = [&](std::string_view owner, int id, const std::string& background) {
+    if (!fs::is_regular_file(dir_ / ("Assets/GameMain/Sprites/LevelBackground/" + background + ".png")))
+      problems.Add("{0} {1}: no floor '{2}'", owner, id, background);
+  };
+  for (const auto& level : T<DRLevel>().Rows()) floor("Level", level->Id(), level->BattleBackground());
+  for (const auto& level : T<DRChallengeLevel>().Rows())
+    floor("ChallengeLevel", level->Id(), level->BattleBackground());
+  EXPECT_NO_PROBLEMS(problems);
 }
 
 }  // namespace
