@@ -212,6 +212,19 @@ TEST_F(MenuDriveTest, AReturningPlayerWalksTheMenu) {
   Shot("2-chest-reward");
   Click(reward->CloseButton()->gameObject(), 60);
   EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::AcquireItemForm));
+  // A close callback belongs to its own opening only.
+  int closed = 0;
+  auto withCallback = std::make_shared<AcquireItemFormParam>();
+  withCallback->Reward = RewardInfo{CurrencyTypes::Gem, 0, 1};
+  withCallback->OnClose = [&closed] { ++closed; };
+  for (auto param : {withCallback, std::make_shared<AcquireItemFormParam>()}) {
+    UIExtension::OpenUIForm(EnumUIForm::AcquireItemForm, param);
+    Tick(60);
+    auto* again = UIExtension::GetUIForm<AcquireItemForm>(EnumUIForm::AcquireItemForm);
+    ASSERT_NE(again, nullptr);
+    Click(again->CloseButton()->gameObject(), 60);
+    EXPECT_EQ(closed, 1);
+  }
   // Every reached chest is now claimed: the tab's dot goes out.
   EXPECT_FALSE(form->GetButton(MenuOptionTypes::Battle)->NotifyShown());
 

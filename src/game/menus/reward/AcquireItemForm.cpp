@@ -74,6 +74,11 @@ void AcquireItemForm::OnOpen(void* userData) {
 
 void AcquireItemForm::OnClose(bool isShutdown, void* userData) {
   VGuiForm::OnClose(isShutdown, userData);
+  // At shutdown nothing is left to fly to or to go on with.
+  if (isShutdown) {
+    _onCloseCallback = nullptr;
+    return;
+  }
   if (PlayCurrency)
     for (CurrencyTypes type : PendingFlights()) PlayCurrency(type, 10, 0.5f);
   const auto callback = std::move(_onCloseCallback);
