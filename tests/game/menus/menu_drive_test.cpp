@@ -243,6 +243,31 @@ TEST_F(MenuDriveTest, AReturningPlayerWalksTheMenu) {
   ClickForm(EnumUIForm::EnergyShopForm, "Popup/CloseButton");
   EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::EnergyShopForm));
 
+  // The Money bar offers Money for a video; the desktop host's video pays at once.
+  const int money = PersistentDataExtension::GetCurrency(save, CurrencyTypes::Money);
+  const int adMoney = PersistentDataExtension::GetAdMoneyRemainTimes(save);
+  ASSERT_GT(adMoney, 0);
+  Click(Find(form->gameObject(), "Title/Money/Add"), 60);
+  ASSERT_TRUE(UIExtension::HasUIForm(EnumUIForm::GetCurrencyForm));
+  Shot("4b-get-money");
+  ClickForm(EnumUIForm::GetCurrencyForm, "Popup/Free");
+  ASSERT_TRUE(RunUntil([] { return !UIExtension::HasUIForm(EnumUIForm::GetCurrencyForm); }, 600));
+  EXPECT_GT(PersistentDataExtension::GetCurrency(save, CurrencyTypes::Money), money);
+  EXPECT_EQ(PersistentDataExtension::GetAdMoneyRemainTimes(save), adMoney - 1);
+
+  // The previous level can be swept: energy and one of its sweeps go, its rewards show.
+  Click(battle->PrevButton()->gameObject());
+  ASSERT_EQ(battle->ShownLevel(), 2);
+  ASSERT_TRUE(battle->StrikeButton()->gameObject()->activeSelf());
+  const int energy = PersistentDataExtension::GetCurrency(save, CurrencyTypes::Energy);
+  Click(battle->StrikeButton()->gameObject(), 60);
+  EXPECT_EQ(PersistentDataExtension::GetCurrency(save, CurrencyTypes::Energy), energy - 5);
+  EXPECT_EQ(PersistentDataExtension::GetStrikeRemainTimes(save, 2), 2);
+  ASSERT_TRUE(UIExtension::HasUIForm(EnumUIForm::AcquireItemForm));
+  Shot("4c-sweep-reward");
+  ClickForm(EnumUIForm::AcquireItemForm, "Popup/Confirm");
+  Click(battle->NextButton()->gameObject());
+
   // Each tab in turn.
   const std::pair<MenuOptionTypes, const char*> tabs[] = {{MenuOptionTypes::Shop, "5-shop"},
                                                           {MenuOptionTypes::Backpack, "6-backpack"},
