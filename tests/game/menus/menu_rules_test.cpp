@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Template.h"
 #include "framework/DataTableComponent.h"
@@ -20,6 +21,7 @@
 #include "game/menus/currency/EnergyBar.h"
 #include "game/menus/currency/EnergyShopForm.h"
 #include "game/menus/main/MainForm.h"
+#include "game/menus/widgets/ItemCard.h"
 #include "game/progress/CurrencyData.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/PersistentDataExtension.h"
@@ -423,6 +425,43 @@ TEST_F(MenuWidgetTest, TheEnergyShopSellsForExactlyItsPriceWithinTodaysLimit) {
     EXPECT_EQ(PDE::GetPurchaseEnergyRemainTimes(Save(), 0), c.remainAfter);
     Advance(testing_progress::kDay);
   }
+}
+
+TEST_F(MenuWidgetTest, TheShippedCardShowsItsItemAndGreysAsOne) {
+  const std::string text =
+      testing_progress::ReadText(testing_progress::DataFilesDir().parent_path() / "Templates/ItemCard.prefab");
+  ASSERT_FALSE(text.empty());
+  eng::GameObject* object = eng::Instantiate(engine_.GetScene(), nlohmann::json::parse(text));
+  ASSERT_NE(object, nullptr);
+  auto* card = object->GetComponent<ItemCard>();
+  ASSERT_NE(card, nullptr);
+  auto child = [&](const char* path) { return object->transform()->Find(path)->gameObject(); };
+  const auto& items = *framework_->DataTable().GetDataTable<DRItem>();
+  const auto& costs = *framework_->DataTable().GetDataTable<DRItemUpgradeCost>();
+  const int unlocked = Progress().UnlockedEquipments.front();
+  const DRItem& row = *items.GetDataRow(unlocked);
+  Currency().ItemFragments[unlocked] = DataTableExtension::GetItemUpgradeCost(costs, row.Quality(), 1).x;
+
+  card->Show(unlocked, true);
+  EXPECT_EQ(card->ItemId(), unlocked);
+  EXPECT_TRUE(child("Upgrade")->activeSelf());
+  EXPECT_FALSE(child("Fragments/Flag")->activeSelf());
+  EXPECT_FALSE(child("Locked")->activeSelf());
+  EXPECT_EQ(object->GetComponent<eng::Image>()->gray(), 0);
+  int cells = 0;
+  for (eng::Image* image : child("Slots")->GetComponentsInChildren<eng::Image>())
+    cells += image->gameObject() != child("Slots/Slot");
+  EXPECT_EQ(cells, static_cast<int>(row.Slots().size()));
+
+  // Locked: the unlock text, and one grey over the frame and the picture together.
+  card->Show(unlocked, false);
+  EXPECT_TRUE(child("Locked")->activeSelf());
+  EXPECT_FALSE(child("Upgrade")->activeSelf());
+  EXPECT_FALSE(child("Name")->activeSelf());
+  EXPECT_EQ(object->GetComponent<eng::Image>()->gray(), 1);
+  EXPECT_EQ(child("Icon")->GetComponent<eng::Image>()->gray(), 1);
+  card->Hide();
+  EXPECT_FALSE(card->IsActive);
 }
 
 }  // namespace
