@@ -1,0 +1,325 @@
+// The real game wired as the app wires it, drawn offscreen, for a returning player: the main menu is
+// driven by scripted clicks through its tabs, a chest claim and its reward form, the energy shop and
+// the daily challenge. Every step's frame is saved as a PNG beside this binary (menu-*.png).
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/Canvas.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderer.h"
+#include "engine/TweenManager.h"
+#include "engine/UIEvents.h"
+#include "engine/Window.h"
+#include "framework/Framework.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/ProcedureComponent.h"
+#include "framework/ServiceOrder.h"
+#include "game/menus/adventure/MainFormAdventurePanel.h"
+#include "game/menus/battle/MainFormBattlePanel.h"
+#include "game/menus/currency/EnergyShopForm.h"
+#include "game/menus/main/MainForm.h"
+#include "game/menus/reward/AcquireItemForm.h"
+#include "game/progress/GameProgressData.h"
+#include "game/progress/PersistentDataComponent.h"
+#include "game/progress/PersistentDataExtension.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/procedures/ProcedurePreload.h"
+#include "game/shell/procedures/Procedures.h"
+#include "game/ui_base/UIExtension.h"
+#include "sdk/DesktopHost.h"
+#include "sdk/FrameworkBackends.h"
+#include "sdk/QuorloSdk.h"
+
+namespace ashgrave {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+// A returning player at level 3 who reached round 5 of it: every tab is open and the first chest of
+// level 3 can be claimed. Network time is off, as in every test run of the game.
+void WriteSettings(const fs::path& dir) {
+  fs::create_directories(dir);
+  const std::string progress =
+      R"({"FirstEnterGameFlag": true, "CurrentLevelIndex": 3, "HightestRound": 5, "AcquiredPassLevelRewards": [1, 2, 3, 4, 5, 6]})";
+  nlohmann::json settings = {
+      {"NetworkTime.PublicSiteUrl", ""}, {"NetworkTime.ServerInfoUrl", ""}, {"PersistentGameProgressData", progress}};
+  std::ofstream(dir / "settings.json") << settings.dump(2);
+}
+
+class MenuDriveTest : public ::testing::Test {
+ protected:
+  void Boot(fw::Language language) {
+    std::string pattern = (fs::temp_directory_path() / "ashgrave-menu-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    WriteSettings(dir_);
+    window_ = eng::Window::OpenOffscreen(1080, 1920);
+    ASSERT_NE(window_, nullptr);
+    engine_.emplace(&clock_);
+    eng::RegisterWidgets();
+    engine_->GetScreen().SetSizeSource([this] { return std::pair{window_->width(), window_->height()}; });
+    engine_->AddService(eng::FramePhase::Input, 0, &input_);
+    eventSystem_.emplace(engine_->GetScene(), input_);
+    engine_->AddService(eng::FramePhase::Update, -10, &*eventSystem_);
+    engine_->AddService(eng::FramePhase::Services, fw::ServiceOrder::Tween, &tweens_);
+    renderer_.emplace(engine_->GetScene(), window_.get());
+    engine_->AddService(eng::FramePhase::Draw, 0, &*renderer_);
+    fw::FrameworkOptions options;
+    options.dataDir = dir_;
+    options.contentDir = BuildDir() / "content";
+    options.audioOutput = false;
+    framework_.emplace(*engine_, options);
+    framework_->Localization().SetSystemLanguageOverride(language);
+    backends_.emplace(*engine_, framework_->WebRequest(), framework_->Setting(), dir_);
+    host_.emplace(dir_, backends_->GetDispatcher());
+    backends_->SetHost(&*host_);
+    backends_->SetRenderer(&*renderer_);
+    backends_->Install();
+    ProcedurePreload::Services services;
+    services.initSdk = [](std::function<void()> ok, std::function<void()> fail) {
+      quorlo::QuorloSdk::Instance().InitSdk(std::move(ok), std::move(fail));
+    };
+    services.login = [](std::function<void()> ok, std::function<void()> fail) {
+      quorlo::QuorloSdk::Instance().Login(std::move(ok), std::move(fail));
+    };
+    ProcedurePreload::SetServices(services);
+    GameEntry::Start(*engine_, *framework_);
+    framework_->Procedure().Initialize(MakeProcedures(), EntranceProcedure());
+    framework_->Procedure().StartProcedure();
+    booted_ = true;
+  }
+
+  void TearDown() override {
+    if (booted_) {
+      framework_->Procedure().Shutdown();
+      GameEntry::Shutdown();
+      quorlo::QuorloSdk::SetInstanceNull();
+      engine_->RemoveService(&*renderer_);
+      engine_->RemoveService(&tweens_);
+      engine_->RemoveService(&*eventSystem_);
+      engine_->RemoveService(&input_);
+    }
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  void Tick(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      clock_.AdvanceSeconds(kStep);
+      engine_->Tick(kStep);
+    }
+  }
+  bool RunUntil(const std::function<bool()>& done, int limit = 900) {
+    for (int i = 0; i < limit; ++i) {
+      Tick();
+      if (done()) return true;
+    }
+    return false;
+  }
+  void Shot(const std::string& name) {
+    const fs::path path = fs::read_symlink("/proc/self/exe").parent_path() / ("menu-" + name + ".png");
+    EXPECT_TRUE(window_->SaveScreenshot(path.string())) << path;
+  }
+
+  MainForm* Form() { return UIExtension::GetUIForm<MainForm>(EnumUIForm::MainForm); }
+  eng::GameObject* Find(eng::GameObject* root, const std::string& path) {
+    eng::Transform* t = root ? root->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+  }
+  // A press and a release on the middle of the object, then time for forms and tweens.
+  void Click(eng::GameObject* object, int settle = 40) {
+    ASSERT_NE(object, nullptr);
+    const eng::Canvas* canvas = object->GetComponentInParent<eng::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const eng::Rect r = object->rectTransform()->rect();
+    const eng::Vector3 pivot = object->transform()->position();
+    const eng::Vector2 pivotRatio = object->rectTransform()->pivot();
+    const eng::Vector2 centre{pivot.x + r.width * (0.5f - pivotRatio.x), pivot.y + r.height * (0.5f - pivotRatio.y)};
+    const eng::Vector2 pixel = canvas->WorldToScreen(centre);
+    input_.PushMouseButton(pixel.x, pixel.y, true);
+    Tick();
+    input_.PushMouseButton(pixel.x, pixel.y, false);
+    Tick(settle);
+  }
+  void ClickForm(EnumUIForm id, const std::string& path) {
+    VGuiForm* form = UIExtension::GetUIForm(id);
+    ASSERT_NE(form, nullptr);
+    Click(Find(form->gameObject(), path));
+  }
+
+  bool MenuShown() {
+    MainForm* form = Form();
+    return form && form->AssetsLoaded() && !UIExtension::HasLoadingForm();
+  }
+
+  fs::path dir_;
+  eng::ManualClock clock_{0, eng::SystemClock().UtcMs()};
+  std::unique_ptr<eng::Window> window_;
+  std::optional<eng::Engine> engine_;
+  eng::Input input_;
+  std::optional<eng::EventSystem> eventSystem_;
+  eng::TweenManager tweens_;
+  std::optional<eng::Renderer> renderer_;
+  std::optional<fw::Framework> framework_;
+  std::optional<quorlo::FrameworkBackends> backends_;
+  std::optional<quorlo::DesktopHost> host_;
+  bool booted_ = false;
+};
+
+TEST_F(MenuDriveTest, AReturningPlayerWalksTheMenu) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  Boot(fw::Language::English);
+  ASSERT_TRUE(RunUntil([this] { return MenuShown(); })) << "the main menu never showed";
+  Tick(60);
+  MainForm* form = Form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->CurrentOptionType(), MenuOptionTypes::Battle);
+  auto* battle = form->GetPanel<MainFormBattlePanel>(MenuOptionTypes::Battle);
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(battle->ShownLevel(), 3);
+  // Asking for the panel as another class answers none.
+  EXPECT_EQ(form->GetPanel<MainFormAdventurePanel>(MenuOptionTypes::Battle), nullptr);
+  EXPECT_TRUE(form->GetButton(MenuOptionTypes::Battle)->NotifyShown());
+  Shot("1-level-select");
+
+  // The first chest of level 3 (round 4 reached): claimed, and the reward form lists it.
+  PersistentDataComponent& save = *GameEntry::PersistentData();
+  ASSERT_EQ(battle->Chest(1)->DisplayedState(), 1);
+  Click(battle->Chest(1)->gameObject(), 60);
+  EXPECT_TRUE(PersistentDataExtension::IsAcquiredPassLevelReward(save, 7));
+  EXPECT_EQ(battle->Chest(1)->DisplayedState(), 2);
+  auto* reward = UIExtension::GetUIForm<AcquireItemForm>(EnumUIForm::AcquireItemForm);
+  ASSERT_NE(reward, nullptr);
+  EXPECT_FALSE(reward->Panel()->ActiveItems().empty());
+  Shot("2-chest-reward");
+  Click(reward->CloseButton()->gameObject(), 60);
+  EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::AcquireItemForm));
+  // A close callback belongs to its own opening only.
+  int closed = 0;
+  auto withCallback = std::make_shared<AcquireItemFormParam>();
+  withCallback->Reward = RewardInfo{CurrencyTypes::Gem, 0, 1};
+  withCallback->OnClose = [&closed] { ++closed; };
+  for (auto param : {withCallback, std::make_shared<AcquireItemFormParam>()}) {
+    UIExtension::OpenUIForm(EnumUIForm::AcquireItemForm, param);
+    Tick(60);
+    auto* again = UIExtension::GetUIForm<AcquireItemForm>(EnumUIForm::AcquireItemForm);
+    ASSERT_NE(again, nullptr);
+    Click(again->CloseButton()->gameObject(), 60);
+    EXPECT_EQ(closed, 1);
+  }
+  // Every reached chest is now claimed: the tab's dot goes out.
+  EXPECT_FALSE(form->GetButton(MenuOptionTypes::Battle)->NotifyShown());
+
+  // A locked chest opens its contents, which stay until the next touch.
+  Click(battle->Chest(2)->gameObject(), 30);
+  ASSERT_TRUE(battle->DetailPanel()->IsShown());
+  EXPECT_FALSE(battle->DetailPanel()->ShownCells().empty());
+  Shot("3-chest-contents");
+  Click(Find(form->gameObject(), "Panels/BattlePanel/Name"), 10);
+  EXPECT_FALSE(battle->DetailPanel()->IsShown());
+
+  // The energy bar's add button opens the energy shop.
+  Click(Find(form->gameObject(), "Title/Energy/Add"), 60);
+  ASSERT_TRUE(UIExtension::HasUIForm(EnumUIForm::EnergyShopForm));
+  Shot("4-energy-shop");
+  ClickForm(EnumUIForm::EnergyShopForm, "Popup/CloseButton");
+  EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::EnergyShopForm));
+
+  // The Money bar offers Money for a video; the desktop host's video pays at once.
+  const int money = PersistentDataExtension::GetCurrency(save, CurrencyTypes::Money);
+  const int adMoney = PersistentDataExtension::GetAdMoneyRemainTimes(save);
+  ASSERT_GT(adMoney, 0);
+  Click(Find(form->gameObject(), "Title/Money/Add"), 60);
+  ASSERT_TRUE(UIExtension::HasUIForm(EnumUIForm::GetCurrencyForm));
+  Shot("4b-get-money");
+  ClickForm(EnumUIForm::GetCurrencyForm, "Popup/Free");
+  ASSERT_TRUE(RunUntil([] { return !UIExtension::HasUIForm(EnumUIForm::GetCurrencyForm); }, 600));
+  EXPECT_GT(PersistentDataExtension::GetCurrency(save, CurrencyTypes::Money), money);
+  EXPECT_EQ(PersistentDataExtension::GetAdMoneyRemainTimes(save), adMoney - 1);
+
+  // The previous level can be swept: energy and one of its sweeps go, its rewards show.
+  Click(battle->PrevButton()->gameObject());
+  ASSERT_EQ(battle->ShownLevel(), 2);
+  ASSERT_TRUE(battle->StrikeButton()->gameObject()->activeSelf());
+  const int energy = PersistentDataExtension::GetCurrency(save, CurrencyTypes::Energy);
+  Click(battle->StrikeButton()->gameObject(), 60);
+  EXPECT_EQ(PersistentDataExtension::GetCurrency(save, CurrencyTypes::Energy), energy - 5);
+  EXPECT_EQ(PersistentDataExtension::GetStrikeRemainTimes(save, 2), 2);
+  ASSERT_TRUE(UIExtension::HasUIForm(EnumUIForm::AcquireItemForm));
+  Shot("4c-sweep-reward");
+  ClickForm(EnumUIForm::AcquireItemForm, "Popup/Confirm");
+  Click(battle->NextButton()->gameObject());
+
+  // Each tab in turn.
+  const std::pair<MenuOptionTypes, const char*> tabs[] = {{MenuOptionTypes::Shop, "5-shop"},
+                                                          {MenuOptionTypes::Backpack, "6-backpack"},
+                                                          {MenuOptionTypes::Adventure, "7-adventure"}};
+  for (const auto& [type, name] : tabs) {
+    Click(form->GetButton(type)->gameObject());
+    EXPECT_EQ(form->CurrentOptionType(), type) << name;
+    Shot(name);
+  }
+
+  // The challenge card opens today's challenge in place of the cards, without the bottom bar.
+  auto* adventure = form->GetPanel<MainFormAdventurePanel>(MenuOptionTypes::Adventure);
+  ASSERT_NE(adventure, nullptr);
+  // Today's score, after the day's renewal has run.
+  PersistentDataExtension::CheckDailyTimeCanRefresh(save);
+  save.GetData<GameProgressData>()->TodayChallengeScore = 2600;
+  Click(adventure->Cards().front()->gameObject(), 60);
+  ChallengePanel* challenge = adventure->Challenge();
+  ASSERT_TRUE(challenge->gameObject()->activeSelf());
+  EXPECT_FALSE(form->BottomMenuActive());
+  // 2600 points: the first chest is open, the slider reads 4.
+  EXPECT_EQ(challenge->Chest(0)->DisplayedState(), 1);
+  EXPECT_EQ(challenge->Chest(1)->DisplayedState(), 0);
+  EXPECT_EQ(challenge->RewardSlider()->value(), 4);
+  Shot("8-challenge");
+  Click(challenge->Chest(3)->gameObject(), 30);
+  EXPECT_TRUE(challenge->ChestDetailPanel()->IsShown());
+  Shot("9-challenge-chest-contents");
+  Click(challenge->Buff(0)->gameObject(), 30);
+  EXPECT_FALSE(challenge->ChestDetailPanel()->IsShown());
+  EXPECT_TRUE(challenge->BuffDetailPanel()->IsShown());
+  Shot("10-challenge-buff");
+  Click(challenge->BackButton()->gameObject());
+  EXPECT_FALSE(challenge->gameObject()->activeSelf());
+  EXPECT_TRUE(form->BottomMenuActive());
+
+  // Back on level select the page is the one left.
+  Click(form->GetButton(MenuOptionTypes::Battle)->gameObject());
+  EXPECT_EQ(battle->ShownLevel(), 3);
+}
+
+TEST_F(MenuDriveTest, TheMenuReadsInChinese) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  Boot(fw::Language::ChineseSimplified);
+  ASSERT_TRUE(RunUntil([this] { return MenuShown(); }));
+  Tick(60);
+  Shot("zh-level-select");
+  MainForm* form = Form();
+  ASSERT_NE(form, nullptr);
+  Click(form->GetButton(MenuOptionTypes::Adventure)->gameObject());
+  Shot("zh-adventure");
+}
+
+}  // namespace
+}  // namespace ashgrave
