@@ -147,6 +147,8 @@ class GameBase : public ILevelRecordGame {
   bool HasPendingTimers() const { return _coinBagTimer || _roundEndTimer; }
 
   void SaveLevelRecord();
+  // Back to the menu: the level scene goes.
+  void ClearLevelScene() { Scene().Clear(); }
 
  protected:
   // The mode's part of both initialisations: the battle form and the level scene.
