@@ -8,6 +8,7 @@
 #include "game/battle/ChallengeGame.h"
 #include "game/battle/CommonGame.h"
 #include "game/battle/DataNodeKeys.h"
+#include "game/battle/abilities/Constant.h"
 #include "game/progress/CurrencyData.h"
 #include "game/battle/BattleFixture.h"
 
@@ -172,6 +173,81 @@ TEST_F(BattleLifecycleTest, AChallengeStartsWithThirtyCoinsAndSpendsOneTryOnItsS
   EXPECT_EQ(Progress().TodayChallengeScore, 530);
   EXPECT_EQ(Progress().ChallengeRemainTimes, tries - 1);
   EXPECT_FALSE(Record().HasBattle);
+}
+
+}  // namespace
+}  // namespace ashgrave::testing_battle
+
+namespace ashgrave::testing_battle {
+namespace {
+
+// The home button inside the coin-bag and round-end windows: nothing of the abandoned battle runs.
+TEST_F(BattleLifecycleTest, ReturningHomeInsideTheTimerWindowsLeavesNoRecordAndNoBackpackPhase) {
+  Enter(GameMode::CommonMode, 1);
+  GameBase& game = *Game();
+  EXPECT_TRUE(game.HasPendingTimers()) << "the coin bags pay after 500 ms";
+  Wait(200);
+  game.OnReturnHome();
+  EXPECT_FALSE(game.HasPendingTimers());
+  Battle().GotoMenu();
+  Wait(GameBase::CoinBagDelayMs + 100);
+  EXPECT_FALSE(Record().HasBattle) << "the payout would have saved the battle";
+
+  Enter(GameMode::CommonMode, 1);
+  game.StartBattle();
+  Frame();
+  ASSERT_FALSE(game.InBattle());
+  ASSERT_TRUE(game.HasPendingTimers()) << "the next backpack phase comes after 2000 ms";
+  Wait(1000);
+  game.OnReturnHome();
+  EXPECT_FALSE(Record().HasBattle);
+  EXPECT_EQ(Progress().HightestRound, 0) << "round 1 was not passed";
+  Battle().GotoMenu();
+  Wait(GameBase::RoundEndDelayMs + 100);
+  EXPECT_EQ(game.Round(), 1) << "no backpack phase of the abandoned battle";
+  EXPECT_FALSE(Record().HasBattle);
+}
+
+// A timer of an earlier battle finds a new battle of its mode running: it must not act on it.
+TEST_F(BattleLifecycleTest, ATimerOfAnEarlierBattleDoesNotActOnTheNextOne) {
+  Enter(GameMode::CommonMode, 1);
+  GameBase& game = *Game();
+  game.StartBattle();
+  Frame();
+  ASSERT_TRUE(game.HasPendingTimers());
+  // Leaving without the home button (the battle-end form's way): the procedure shuts the game down.
+  Battle().GotoMenu();
+  Frames(2);
+  Enter(GameMode::CommonMode, 1);
+  Wait(GameBase::RoundEndDelayMs + 100);
+  EXPECT_EQ(game.Round(), 1);
+}
+
+TEST_F(BattleLifecycleTest, ARestoredBattleKeepsItsRoundCoinsAndAbilitiesAndPaysNoCoinBags) {
+  LevelRecordData& record = Record();
+  record.HasBattle = true;
+  record.LevelType = 0;
+  record.LevelId = 10001;
+  record.PassedRound = 4;
+  record.Coin = 17;
+  record.CanComeback = false;
+  record.PlayerLevel = 3;
+  record.PlayerExp = 2;
+  record.PlayerHpStats = PlayerHpStats{40, 120, 0, 0};
+  record.Abilities = std::vector<int>{40103, 40004};  // coins per round up; coins once
+  CommonGame game;
+  game.InitializeByRecord(record);
+  Frames(2);  // the battle form is missing here: its failed opening lets the battle run
+  ASSERT_EQ(game.GetState(), GameStates::Running);
+  EXPECT_EQ(game.Round(), 4);
+  EXPECT_EQ(game.SliverCoin(), 17) << "the one-shot coin ability pays nothing again";
+  EXPECT_EQ(game.GetExpCounter().currentLevel, 3);
+  EXPECT_EQ(game.Player()->Hp(), 40);
+  EXPECT_EQ(game.Player()->HpMax(), 120);
+  EXPECT_EQ(game.AcquiredAbilityIds(), (std::vector<int>{40103, 40004}));
+  EXPECT_GT(game.GetAbilityCenter().GetParam(Constant::Ability::ParamCoinUp), 0.0f);
+  EXPECT_FALSE(CanComeback());
+  EXPECT_FALSE(game.HasPendingTimers()) << "no coin-bag payout at a restored battle's first phase";
 }
 
 }  // namespace
