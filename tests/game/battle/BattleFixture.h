@@ -28,6 +28,8 @@ namespace ashgrave::testing_battle {
 struct OpenedRecords {
   std::vector<std::shared_ptr<const ComebackFormParam>> comeback;
   std::vector<GameEndFormParam> gameEnd;
+  // Counts a level-up form opened with, and (negative) counts added to it while open.
+  std::vector<int> levelUps;
   static OpenedRecords& Get() {
     static OpenedRecords records;
     return records;
@@ -42,6 +44,8 @@ class BattleFixture : public testing_progress::ProgressFixture {
     std::filesystem::create_directories(forms);
     std::ofstream(forms / "ComebackForm.prefab")
         << R"({"name": "ComebackForm", "rect": {}, "components": [{"type": "AshgraveTest.ComebackStandIn"}]})";
+    std::ofstream(forms / "UpgradeForm.prefab")
+        << R"({"name": "UpgradeForm", "rect": {}, "components": [{"type": "AshgraveTest.UpgradeStandIn"}]})";
     std::ofstream(forms / "GameEndForm.prefab")
         << R"({"name": "GameEndForm", "rect": {}, "components": [{"type": "AshgraveTest.GameEndStandIn"}]})";
   }

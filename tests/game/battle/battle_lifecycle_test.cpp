@@ -34,6 +34,19 @@ class GameEndStandIn : public VGuiForm {
 };
 ENG_REGISTER_CLASS(eng::Component, "AshgraveTest.GameEndStandIn", GameEndStandIn);
 
+// The level-up form: the levels it was opened with and those added while it is open.
+class UpgradeStandIn : public VGuiForm, public IUpgradeForm {
+ public:
+  void AddPendingCount(int count) override { OpenedRecords::Get().levelUps.push_back(-count); }
+
+ protected:
+  void OnOpen(void* userData) override {
+    VGuiForm::OnOpen(userData);
+    if (const auto* param = UserDataAs<UpgradeFormParam>(userData)) OpenedRecords::Get().levelUps.push_back(param->Count);
+  }
+};
+ENG_REGISTER_CLASS(eng::Component, "AshgraveTest.UpgradeStandIn", UpgradeStandIn);
+
 class BattleLifecycleTest : public BattleFixture {
  protected:
   BattleLifecycleTest() {
@@ -206,6 +219,37 @@ TEST_F(BattleLifecycleTest, ReturningHomeInsideTheTimerWindowsLeavesNoRecordAndN
   Wait(GameBase::RoundEndDelayMs + 100);
   EXPECT_EQ(game.Round(), 1) << "no backpack phase of the abandoned battle";
   EXPECT_FALSE(Record().HasBattle);
+}
+
+TEST_F(BattleLifecycleTest, LevelsGainedOpenTheLevelUpFormOrAddToItsPendingCount) {
+  Enter(GameMode::CommonMode, 1);
+  GameBase& game = *Game();
+  const int need = game.GetExpCounter().nextLevelExpNeed;  // 8 at level 1, 12 at level 2
+  game.AddExp(need + 12);  // two levels at once
+  EXPECT_EQ(game.GetExpCounter().currentLevel, 3);
+  EXPECT_EQ(game.GetExpCounter().currentExp, 0);
+  Frames(2);
+  ASSERT_EQ(OpenedRecords::Get().levelUps, std::vector<int>{2});
+  game.AddExp(game.GetExpCounter().nextLevelExpNeed);
+  EXPECT_EQ(OpenedRecords::Get().levelUps, (std::vector<int>{2, -1})) << "added to the open form";
+  game.AddExp(0);
+  EXPECT_EQ(OpenedRecords::Get().levelUps.size(), 2u);
+}
+
+// A battle that ended in a wave leaves nothing of it to the next battle of its mode.
+TEST_F(BattleLifecycleTest, ABattleLostInAWaveLeavesNoWaveToTheNextOne) {
+  Enter(GameMode::CommonMode, 1);
+  GameBase& game = *Game();
+  game.StartBattle();
+  GameEntry::DataNode()->SetData(Constant::DataNode::CanComeback, fw::Variable(false));
+  game.GameOver();
+  ASSERT_EQ(game.GetState(), GameStates::GameOver);
+  Battle().GotoMenu();
+  Frames(2);
+  Enter(GameMode::CommonMode, 1);
+  EXPECT_FALSE(game.InBattle());
+  EXPECT_EQ(game.SlotProbabilityUp(), 0);
+  EXPECT_EQ(game.GetState(), GameStates::Running);
 }
 
 // A timer of an earlier battle finds a new battle of its mode running: it must not act on it.

@@ -36,7 +36,14 @@ class ScriptedSpawner final : public IEnemySpawner {
 
 class Scene final : public ILevelScene {
  public:
-  void LoadLevel(const std::string&, std::function<void()> done) override { done(); }
+  void LoadLevel(const std::string&, std::function<void()> done) override {
+    if (deferLoad)
+      pendingLoad = std::move(done);
+    else
+      done();
+  }
+  bool deferLoad = false;
+  std::function<void()> pendingLoad;
   void Clear() override {}
   void HideMergeLine() override {}
   IPlayer* GetPlayer() override { return &player; }
@@ -82,6 +89,23 @@ class OfferRollsTest : public testing_progress::ProgressFixture {
   StandInGameForm form_;
   CommonGame game_;
 };
+
+TEST_F(OfferRollsTest, TheBattleRunsOnceBothTheFormAndTheSceneHaveLoaded) {
+  // The battle form here is there at once; the scene comes later.
+  scene_.deferLoad = true;
+  game_.SetSeams({&scene_, nullptr, nullptr, &form_});
+  game_.Initialize(GameMode::CommonMode, 1);
+  EXPECT_EQ(game_.GetState(), GameStates::NotStart);
+  EXPECT_EQ(game_.Round(), 0);
+  ASSERT_TRUE(scene_.pendingLoad);
+  scene_.pendingLoad();
+  EXPECT_EQ(game_.GetState(), GameStates::Running);
+  EXPECT_EQ(game_.Round(), 1);
+  EXPECT_EQ(scene_.player.Hp(), 100);
+  // A late second completion changes nothing.
+  game_.StepLoadComplete("LoadLevelScene");
+  EXPECT_EQ(game_.Round(), 1);
+}
 
 TEST_F(OfferRollsTest, TheLevelBuildsThePoolAndItsChances) {
   StartLevel();
