@@ -249,7 +249,10 @@ TEST_F(BattleLifecycleTest, ABattleLostInAWaveLeavesNoWaveToTheNextOne) {
   Enter(GameMode::CommonMode, 1);
   EXPECT_FALSE(game.InBattle());
   EXPECT_EQ(game.SlotProbabilityUp(), 0);
-  EXPECT_EQ(game.GetState(), GameStates::Running);
+  // A wave left running would end as a cleared round in this battle's first backpack phase.
+  Wait(GameBase::RoundEndDelayMs + 100);
+  EXPECT_EQ(game.Round(), 1);
+  EXPECT_EQ(game.SliverCoin(), 0);
 }
 
 // A timer of an earlier battle finds a new battle of its mode running: it must not act on it.
