@@ -94,10 +94,9 @@ void GameBase::BeginInitialize(GameMode gameMode) {
       _formOpenedToken = events->Subscribe(fw::OpenUIFormSuccessEventArgs::EventId,
                                            [this](const void* s, const fw::GameEventArgs& e) { OnFormOpened(s, e); });
     if (!_formFailedToken)
-      _formFailedToken = events->Subscribe(fw::OpenUIFormFailureEventArgs::EventId, [this](const void* s,
-                                                                                            const fw::GameEventArgs& e) {
-        OnFormOpenFailed(s, e);
-      });
+      _formFailedToken =
+          events->Subscribe(fw::OpenUIFormFailureEventArgs::EventId,
+                            [this](const void* s, const fw::GameEventArgs& e) { OnFormOpenFailed(s, e); });
   }
   state_ = GameStates::NotStart;
   gameMode_ = gameMode;
@@ -302,8 +301,7 @@ void GameBase::StartBattle() {
   SaveLevelRecord();
 }
 
-void GameBase::SpawnRound(const std::vector<int>& monsters, const std::vector<int>& numbers,
-                          eng::Vector2 difficulty) {
+void GameBase::SpawnRound(const std::vector<int>& monsters, const std::vector<int>& numbers, eng::Vector2 difficulty) {
   _enemySpawner->StartSpawn(monsters, numbers, difficulty);
 }
 
@@ -326,12 +324,11 @@ void GameBase::RoundComplete() {
   const int coins = BaseCoinEarn * (_enemySpawner->LastRoundHasBoss() ? 2 : 1) +
                     eng::num::RoundToInt(_abilityCenter.GetParam(Constant::Ability::ParamCoinUp));
   AddSliverCoin(coins);
-  if (_slotProbabilityUpChance > 0 &&
-      static_cast<float>(_player->Hp()) < 0.6f * static_cast<float>(_lastRoundHp)) {
+  if (_slotProbabilityUpChance > 0 && static_cast<float>(_player->Hp()) < 0.6f * static_cast<float>(_lastRoundHp)) {
     --_slotProbabilityUpChance;
     _slotProbabilityUp = RandInt(1, 3);
-    eng::log::Debug("触发装备格概率提升机制,当前生命:{0},上次生命:{1},强化次数：{2}剩余机会：{3}", _player->Hp(), _lastRoundHp,
-                    _slotProbabilityUp, _slotProbabilityUpChance);
+    eng::log::Debug("触发装备格概率提升机制,当前生命:{0},上次生命:{1},强化次数：{2}剩余机会：{3}", _player->Hp(),
+                    _lastRoundHp, _slotProbabilityUp, _slotProbabilityUpChance);
   }
   const std::uint64_t run = _run;
   if (TimerComponent* timer = GameEntry::Timer()) {
@@ -567,7 +564,9 @@ Int2 GameBase::RandomSlot(Int2 slotNumber) {
   } else {
     const std::vector<float> p = ConfigHelper::getSlotForNumberProbability();
     // A count past the configured weights weighs nothing.
-    auto weight = [&](int k) { return k >= 1 && static_cast<size_t>(k) <= p.size() ? p[static_cast<size_t>(k - 1)] : 0.0f; };
+    auto weight = [&](int k) {
+      return k >= 1 && static_cast<size_t>(k) <= p.size() ? p[static_cast<size_t>(k - 1)] : 0.0f;
+    };
     float total = 0;
     for (int k = lo; k <= hi; ++k) total += weight(k);
     float v = RandFloat(0.0f, total);
@@ -606,8 +605,7 @@ Int2 GameBase::RandomEquipment(bool mustWeapon) {
       return {id, RandomEquipmentLevel()};
     }
     if (!_equippedWeaponItem.empty()) {
-      const int id =
-          _equippedWeaponItem[static_cast<size_t>(RandInt(0, static_cast<int>(_equippedWeaponItem.size())))];
+      const int id = _equippedWeaponItem[static_cast<size_t>(RandInt(0, static_cast<int>(_equippedWeaponItem.size())))];
       return {id, RandomEquipmentLevel()};
     }
   }

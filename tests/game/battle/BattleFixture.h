@@ -15,12 +15,12 @@
 #include "game/battle/GameEndFormParam.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/LevelRecordData.h"
+#include "game/progress/ProgressFixture.h"
 #include "game/shell/procedures/ProcedureGame.h"
 #include "game/shell/procedures/ProcedureMain.h"
 #include "game/shell/procedures/Procedures.h"
 #include "game/ui_base/UIExtension.h"
 #include "game/ui_base/VGuiForm.h"
-#include "game/progress/ProgressFixture.h"
 
 namespace ashgrave::testing_battle {
 

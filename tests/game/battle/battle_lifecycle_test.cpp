@@ -5,12 +5,12 @@
 
 #include "engine/Log.h"
 #include "framework/DataNodeComponent.h"
+#include "game/battle/BattleFixture.h"
 #include "game/battle/ChallengeGame.h"
 #include "game/battle/CommonGame.h"
 #include "game/battle/DataNodeKeys.h"
 #include "game/battle/abilities/Constant.h"
 #include "game/progress/CurrencyData.h"
-#include "game/battle/BattleFixture.h"
 
 namespace ashgrave::testing_battle {
 namespace {
@@ -42,7 +42,8 @@ class UpgradeStandIn : public VGuiForm, public IUpgradeForm {
  protected:
   void OnOpen(void* userData) override {
     VGuiForm::OnOpen(userData);
-    if (const auto* param = UserDataAs<UpgradeFormParam>(userData)) OpenedRecords::Get().levelUps.push_back(param->Count);
+    if (const auto* param = UserDataAs<UpgradeFormParam>(userData))
+      OpenedRecords::Get().levelUps.push_back(param->Count);
   }
 };
 ENG_REGISTER_CLASS(eng::Component, "AshgraveTest.UpgradeStandIn", UpgradeStandIn);
@@ -225,7 +226,7 @@ TEST_F(BattleLifecycleTest, LevelsGainedOpenTheLevelUpFormOrAddToItsPendingCount
   Enter(GameMode::CommonMode, 1);
   GameBase& game = *Game();
   const int need = game.GetExpCounter().nextLevelExpNeed;  // 8 at level 1, 12 at level 2
-  game.AddExp(need + 12);  // two levels at once
+  game.AddExp(need + 12);                                  // two levels at once
   EXPECT_EQ(game.GetExpCounter().currentLevel, 3);
   EXPECT_EQ(game.GetExpCounter().currentExp, 0);
   Frames(2);

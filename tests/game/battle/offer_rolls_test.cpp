@@ -133,19 +133,39 @@ TEST_F(OfferRollsTest, RandomItemsDrawsInOrder) {
   const std::vector<ItemsCase> cases = {
       // r 0.1 < 0.3: a piece is due. The weapon first (no weapon placed, so the loadout's), level 2
       // at 0.95 > 0.9; s 0.7 places the piece, 2 cells at v 0.6, shape 2; the coin bag at 210 of 250.
-      {"piece in the middle", false, false, {0.1f, 0.2f, 0.9f, 0.95f, 0.7f, 0.6f, 0.1f, 0.5f}, {0, 2, 210},
+      {"piece in the middle",
+       false,
+       false,
+       {0.1f, 0.2f, 0.9f, 0.95f, 0.7f, 0.6f, 0.1f, 0.5f},
+       {0, 2, 210},
        {{1001, 2}, {0, 2}, {1000, 1}}},
       // Every s below 0.5: the piece comes last; v 0 gives one cell, shape 0 without a draw.
-      {"piece last", false, false, {0.0f, 0.1f, 0.9f, 0.0f, 0.1f, 0.0f, 0.1f, 0.0f}, {0, 0},
+      {"piece last",
+       false,
+       false,
+       {0.0f, 0.1f, 0.9f, 0.0f, 0.1f, 0.0f, 0.1f, 0.0f},
+       {0, 0},
        {{1001, 1}, {1001, 1}, {0, 0}}},
       // No piece at r 0.99, but one is forced; s 0.6 places it first, one cell at v 0.
-      {"forced piece", false, true, {0.99f, 0.6f, 0.0f, 0.1f, 0.9f, 0.0f, 0.1f, 0.0f}, {0, 0},
+      {"forced piece",
+       false,
+       true,
+       {0.99f, 0.6f, 0.0f, 0.1f, 0.9f, 0.0f, 0.1f, 0.0f},
+       {0, 0},
        {{0, 0}, {1001, 1}, {1001, 1}}},
       // No level 2 rolled: one of the three items, chosen uniformly, gets it.
-      {"two-level given", true, false, {0.99f, 0.1f, 0.9f, 0.0f, 0.1f, 0.0f, 0.1f, 0.0f}, {0, 150, 220, 1},
+      {"two-level given",
+       true,
+       false,
+       {0.99f, 0.1f, 0.9f, 0.0f, 0.1f, 0.0f, 0.1f, 0.0f},
+       {0, 150, 220, 1},
        {{1001, 1}, {1005, 2}, {1000, 1}}},
       // A level 2 already rolled: nothing more is drawn.
-      {"two-level rolled", true, false, {0.99f, 0.1f, 0.9f, 0.95f, 0.1f, 0.0f, 0.1f, 0.0f}, {0, 150, 220},
+      {"two-level rolled",
+       true,
+       false,
+       {0.99f, 0.1f, 0.9f, 0.95f, 0.1f, 0.0f, 0.1f, 0.0f},
+       {0, 150, 220},
        {{1001, 2}, {1005, 1}, {1000, 1}}},
   };
   for (const ItemsCase& c : cases) {
@@ -168,11 +188,11 @@ TEST_F(OfferRollsTest, RandomSlotWeighsTheCellCountsAndDrawsTheShape) {
   };
   // Weights 0.5, 0.35, 0.15 for 1, 2, 3 cells.
   const std::vector<Case> cases = {
-      {{1, 3}, 0.5f, {}, {0, 0}},   // on the first weight's edge: one cell
-      {{1, 3}, 0.86f, {5}, {0, 5}}, // past 0.85: three cells, shapes 3..6
-      {{2, 3}, 0.35f, {1}, {0, 1}}, // two cells, shapes 1..2
-      {{2, 2}, -1, {2}, {0, 2}},    // a fixed count draws no weight
-      {{3, 1}, -1, {}, {0, 0}},     // inverted: one cell
+      {{1, 3}, 0.5f, {}, {0, 0}},    // on the first weight's edge: one cell
+      {{1, 3}, 0.86f, {5}, {0, 5}},  // past 0.85: three cells, shapes 3..6
+      {{2, 3}, 0.35f, {1}, {0, 1}},  // two cells, shapes 1..2
+      {{2, 2}, -1, {2}, {0, 2}},     // a fixed count draws no weight
+      {{3, 1}, -1, {}, {0, 0}},      // inverted: one cell
   };
   for (const Case& c : cases) {
     if (c.v >= 0) random_.PushFloat(c.v);
@@ -218,8 +238,8 @@ TEST_F(OfferRollsTest, ARoundPaysTenOrTwentyAndItsCoinBonusRoundedHalfToEven) {
     bool boss;
     int coins;
   };
-  for (const Case& c : std::vector<Case>{{0, false, 10}, {0, true, 20}, {2.5f, false, 12}, {3.5f, false, 14},
-                                         {2.5f, true, 22}, {0.5f, true, 20}}) {
+  for (const Case& c : std::vector<Case>{
+           {0, false, 10}, {0, true, 20}, {2.5f, false, 12}, {3.5f, false, 14}, {2.5f, true, 22}, {0.5f, true, 20}}) {
     StartLevel();
     game_.GetAbilityCenter().AddParam(Constant::Ability::ParamCoinUp, c.coinUp);
     scene_.spawner.boss = c.boss;
@@ -242,9 +262,9 @@ TEST_F(OfferRollsTest, ALargeHpLossBoostsThePieceChanceAtMostTwice) {
 
   // A boosted roll: r 0.4 < 0.3 + 0.2 makes a piece due, and its size is 2 or 3 cells.
   random_.PushFloat(0.4f);
-  random_.PushFloat(0.6f);   // s: the piece first
-  random_.PushFloat(0.0f);   // v: the first weight of the range 2..3, two cells
-  random_.PushInt(1);        // shape 1
+  random_.PushFloat(0.6f);  // s: the piece first
+  random_.PushFloat(0.0f);  // v: the first weight of the range 2..3, two cells
+  random_.PushInt(1);       // shape 1
   for (int i = 0; i < 2; ++i) {
     random_.PushFloat(0.1f);  // s
     random_.PushFloat(0.0f);  // level

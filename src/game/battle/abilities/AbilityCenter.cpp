@@ -46,9 +46,9 @@ void AbilityCenter::AddAbility(int abilityId, bool readd, bool allowRepeat) {
   ability->OnAcquire(readd);
   ++_acquiredAbilityCounter[abilityId];
   Ability* added = ability.get();
-  _sortedAbilities.insert(insertAt ? _sortedAbilities.begin() + static_cast<std::ptrdiff_t>(*insertAt)
-                                   : _sortedAbilities.end(),
-                          std::move(ability));
+  _sortedAbilities.insert(
+      insertAt ? _sortedAbilities.begin() + static_cast<std::ptrdiff_t>(*insertAt) : _sortedAbilities.end(),
+      std::move(ability));
   _acquiredAbilities.push_back(added);
   if (!readd) TrackHelper::levelActionGainAbility(abilityId);
 }
@@ -56,7 +56,8 @@ void AbilityCenter::AddAbility(int abilityId, bool readd, bool allowRepeat) {
 void AbilityCenter::OnEquippedItemChange(const std::vector<PlacedItemView>& equippedItems) {
   // An ability may acquire another while it runs: walk by index over what exists now.
   const size_t count = _sortedAbilities.size();
-  for (size_t i = 0; i < count && i < _sortedAbilities.size(); ++i) _sortedAbilities[i]->OnEquippedItemChange(equippedItems);
+  for (size_t i = 0; i < count && i < _sortedAbilities.size(); ++i)
+    _sortedAbilities[i]->OnEquippedItemChange(equippedItems);
 }
 
 void AbilityCenter::OnBattleStart() {

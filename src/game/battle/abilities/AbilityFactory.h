@@ -30,8 +30,8 @@ class AbilityFactory {
 
 #define ASHGRAVE_ABILITY_JOIN2(a, b) a##b
 #define ASHGRAVE_ABILITY_JOIN(a, b) ASHGRAVE_ABILITY_JOIN2(a, b)
-#define ASHGRAVE_REGISTER_ABILITY(Name, Type)                                                                     \
-  [[maybe_unused]] static const bool ASHGRAVE_ABILITY_JOIN(ashgraveAbility_, __LINE__) =                         \
+#define ASHGRAVE_REGISTER_ABILITY(Name, Type)                                                                       \
+  [[maybe_unused]] static const bool ASHGRAVE_ABILITY_JOIN(ashgraveAbility_, __LINE__) =                            \
       ::ashgrave::AbilityFactory::Register(Name, [](const ::ashgrave::DRAbility& row) -> std::unique_ptr<Ability> { \
-        return std::make_unique<Type>(row);                                                                      \
+        return std::make_unique<Type>(row);                                                                         \
       })
