@@ -109,12 +109,13 @@ void GameBase::BeginInitialize(GameMode gameMode) {
   _lastRoundHp = 0;
   _waveTime = 0;
   _waveTimeIndex = 0;
-  _resultSettled = false;
   _comebackSerialId.reset();
   _gameFormSerialId.reset();
   _record.reset();
   _player = nullptr;
   _gameForm = nullptr;
+  _gameFormLogic = nullptr;
+  _formFromManager = false;
   _expCounter.Reset();
   _loadFlags.Clear();
   _abilityCenter.Clear();
@@ -169,7 +170,7 @@ void GameBase::OpenGameForm(Int2 knapsackInitialSize) {
   if (_seams.gameForm) {
     _gameForm = _seams.gameForm;
     RefreshExpDisplay();
-    _gameForm->RefreshSliverCoin(_sliverCoin, GetRefreshCoinPrice());
+    CurrentForm()->RefreshSliverCoin(_sliverCoin, GetRefreshCoinPrice());
     StepLoadComplete(kFlagGameForm);
     return;
   }
@@ -193,18 +194,20 @@ void GameBase::LoadLevelScene(const std::string& background) {
 
 void GameBase::OnFormOpened(const void*, const fw::GameEventArgs& args) {
   const auto& e = static_cast<const fw::OpenUIFormSuccessEventArgs&>(args);
-  if (state_ != GameStates::NotStart || _gameForm) return;
+  if (state_ != GameStates::NotStart || CurrentForm()) return;
   auto* form = dynamic_cast<IGameForm*>(e.UIForm.Get());
   if (!form) return;
   _gameForm = form;
+  _gameFormLogic = e.UIForm;
+  _formFromManager = true;
   RefreshExpDisplay();
-  _gameForm->RefreshSliverCoin(_sliverCoin, GetRefreshCoinPrice());
+  CurrentForm()->RefreshSliverCoin(_sliverCoin, GetRefreshCoinPrice());
   StepLoadComplete(kFlagGameForm);
 }
 
 void GameBase::OnFormOpenFailed(const void*, const fw::GameEventArgs& args) {
   const auto& e = static_cast<const fw::OpenUIFormFailureEventArgs&>(args);
-  if (_gameFormSerialId && e.SerialId == *_gameFormSerialId && !_gameForm && state_ == GameStates::NotStart) {
+  if (_gameFormSerialId && e.SerialId == *_gameFormSerialId && !CurrentForm() && state_ == GameStates::NotStart) {
     eng::log::Warning("The battle form could not be opened ({0}); the battle goes on without it.", e.ErrorMessage);
     _gameForm = &_standInForm;
     StepLoadComplete(kFlagGameForm);
@@ -253,9 +256,9 @@ void GameBase::StartBackpack(bool immediately, bool newRound, bool comeback) {
   _enemySpawner->StopSpawn();
   _player->StopBattle();
   if (_seams.effects) _seams.effects->HideAllEntities();
-  if (_gameForm) {
-    _gameForm->RefreshRound(_round, _roundMax);
-    _gameForm->StartBackpack(immediately, comeback);
+  if (CurrentForm()) {
+    CurrentForm()->RefreshRound(_round, _roundMax);
+    CurrentForm()->StartBackpack(immediately, comeback);
   }
   if (_seams.tutorial) _seams.tutorial->StartGuide(1002);
   if (newRound) {
@@ -292,7 +295,7 @@ void GameBase::PayCoinBags() {
 void GameBase::StartBattle() {
   if (state_ != GameStates::Running || _inBattle) return;
   _player->StartBattle(CollectDisplayWeapons());
-  if (_gameForm) _gameForm->StartBattle();
+  if (CurrentForm()) CurrentForm()->StartBattle();
   _inBattle = true;
   _lastRoundHp = _player->Hp();
   _abilityCenter.OnBattleStart();
@@ -320,7 +323,7 @@ void GameBase::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 void GameBase::RoundComplete() {
   _inBattle = false;
   eng::log::Info("Round {0} Complete!", _round);
-  if (_gameForm) _gameForm->PlayChestAnimation(_enemySpawner->GetLastDeathEnemyPosition());
+  if (CurrentForm()) CurrentForm()->PlayChestAnimation(_enemySpawner->GetLastDeathEnemyPosition());
   const int coins = BaseCoinEarn * (_enemySpawner->LastRoundHasBoss() ? 2 : 1) +
                     eng::num::RoundToInt(_abilityCenter.GetParam(Constant::Ability::ParamCoinUp));
   AddSliverCoin(coins);
@@ -373,19 +376,19 @@ void GameBase::AddExp(int exp) {
 }
 
 void GameBase::RefreshExpDisplay() {
-  if (_gameForm)
-    _gameForm->RefreshExpLevel(_expCounter.currentExp, _expCounter.nextLevelExpNeed, _expCounter.currentLevel);
+  if (CurrentForm())
+    CurrentForm()->RefreshExpLevel(_expCounter.currentExp, _expCounter.nextLevelExpNeed, _expCounter.currentLevel);
 }
 
 void GameBase::AddSliverCoin(int coin) {
   const long long sum = static_cast<long long>(_sliverCoin) + coin;
   _sliverCoin = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
   SoundExtension::PlaySound(10014);
-  if (_gameForm) _gameForm->RefreshSliverCoin(_sliverCoin, GetRefreshCoinPrice());
+  if (CurrentForm()) CurrentForm()->RefreshSliverCoin(_sliverCoin, GetRefreshCoinPrice());
 }
 
 void GameBase::RefreshPlayerHealth(int health, int healthMax, int armor) {
-  if (_gameForm) _gameForm->RefreshPlayerHealth(health, healthMax, armor);
+  if (CurrentForm()) CurrentForm()->RefreshPlayerHealth(health, healthMax, armor);
 }
 
 void GameBase::OnEquippedItemChange(const std::vector<PlacedItemView>& equippedItems) {
@@ -448,7 +451,7 @@ void GameBase::Comeback() {
 void GameBase::GameOver(bool /*win*/) {
   CancelTimers();
   _enemySpawner->PauseAction();
-  if (_gameForm) _gameForm->Pause();
+  if (CurrentForm()) CurrentForm()->Pause();
   state_ = GameStates::GameOver;
 }
 
@@ -467,6 +470,8 @@ void GameBase::Shutdown() {
   _formOpenedToken = 0;
   _formFailedToken = 0;
   _gameForm = nullptr;
+  _gameFormLogic = nullptr;
+  _formFromManager = false;
 }
 
 void GameBase::SaveLevelRecord() {
@@ -644,7 +649,7 @@ bool GameBase::ConsumeSliverCoinByRefresh() {
   const int price = GetRefreshCoinPrice();
   if (_sliverCoin < price) return false;
   _sliverCoin -= price;
-  if (_gameForm) _gameForm->RefreshSliverCoin(_sliverCoin, GetRefreshCoinPrice());
+  if (CurrentForm()) CurrentForm()->RefreshSliverCoin(_sliverCoin, GetRefreshCoinPrice());
   return true;
 }
 

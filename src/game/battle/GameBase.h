@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "framework/EventComponent.h"
+#include "framework/UIFormLogic.h"
 #include "game/battle/BattleSeams.h"
 #include "game/battle/BattleStandIns.h"
 #include "game/battle/DamageStatistician.h"
@@ -136,7 +138,7 @@ class GameBase : public ILevelRecordGame {
   const std::vector<int>& EquippedWeaponItems() const { return _equippedWeaponItem; }
   IPlayer* Player() const { return _player; }
   IEnemySpawner* EnemySpawner() const { return _enemySpawner; }
-  IGameForm* Form() const { return _gameForm; }
+  IGameForm* Form() const { return CurrentForm(); }
   int SlotProbabilityUp() const { return _slotProbabilityUp; }
   int SlotProbabilityUpChance() const { return _slotProbabilityUpChance; }
   float BaseGenerateSlotProbability() const { return _baseGenerateSlotProbability; }
@@ -169,7 +171,14 @@ class GameBase : public ILevelRecordGame {
   void CacheLevelValues(const LevelOfferValues& values);
   void SpawnRound(const std::vector<int>& monsters, const std::vector<int>& numbers, eng::Vector2 difficulty);
   void CancelTimers();
-  IKnapsack* Knapsack() const { return _gameForm ? _gameForm->Knapsack() : nullptr; }
+  IKnapsack* Knapsack() const {
+    IGameForm* form = CurrentForm();
+    return form ? form->Knapsack() : nullptr;
+  }
+  // The battle form while it is open: one the form manager closed is gone.
+  IGameForm* CurrentForm() const {
+    return _formFromManager && (!_gameFormLogic || !_gameFormLogic->Available()) ? nullptr : _gameForm;
+  }
   ILevelScene& Scene() { return _seams.levelScene ? *_seams.levelScene : _standInScene; }
 
   GameMode gameMode_ = GameMode::CommonMode;
@@ -221,13 +230,15 @@ class GameBase : public ILevelRecordGame {
   // The record of a battle being restored, until its backpack has been given it.
   std::optional<LevelRecordData> _record;
   std::optional<int> _gameFormSerialId;
+  // Set when the form came from the form manager, which may destroy it.
+  eng::Ref<fw::UIFormLogic> _gameFormLogic;
+  bool _formFromManager = false;
   fw::EventComponent::Token _formOpenedToken = 0;
   fw::EventComponent::Token _formFailedToken = 0;
   std::optional<int> _coinBagTimer;
   std::optional<int> _roundEndTimer;
   // Counts initialisations and shutdowns, so that a timer can tell whether its battle still runs.
   std::uint64_t _run = 0;
-  bool _resultSettled = false;
 };
 
 }  // namespace ashgrave

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "framework/DataNodeComponent.h"
 #include "game/battle/BattleFixture.h"
 #include "game/battle/ChallengeGame.h"
 #include "game/battle/CommonGame.h"
 #include "game/battle/DataNodeKeys.h"
 #include "game/battle/abilities/Constant.h"
+#include "game/battle_ui/GameForm.h"
 #include "game/progress/CurrencyData.h"
 
 namespace ashgrave::testing_battle {
@@ -296,6 +299,51 @@ TEST_F(BattleLifecycleTest, ARestoredBattleKeepsItsRoundCoinsAndAbilitiesAndPays
   EXPECT_GT(game.GetAbilityCenter().GetParam(Constant::Ability::ParamCoinUp), 0.0f);
   EXPECT_FALSE(CanComeback());
   EXPECT_FALSE(game.HasPendingTimers()) << "no coin-bag payout at a restored battle's first phase";
+}
+
+}  // namespace
+}  // namespace ashgrave::testing_battle
+
+namespace ashgrave::testing_battle {
+namespace {
+
+// With the battle form's template: it shows what the battle tells it, and once the form manager has
+// closed it the battle no longer reaches it.
+class BattleFormTest : public BattleLifecycleTest {
+ protected:
+  static void WriteForm(const std::filesystem::path& dir) {
+    std::ofstream(dir / "Assets/GameMain/UI/UIForms/GameForm.prefab") << R"({"name": "GameForm", "rect": {},
+        "components": [{"type": "Ashgrave.GameForm", "roundText": "Round", "coinText": "Coin",
+                        "healthText": "Health", "expText": "Exp"}],
+        "children": [{"name": "Round", "rect": {}, "components": [{"type": "Label"}]},
+                     {"name": "Coin", "rect": {}, "components": [{"type": "Label"}]},
+                     {"name": "Health", "rect": {}, "components": [{"type": "Label"}]},
+                     {"name": "Exp", "rect": {}, "components": [{"type": "Label"}]}]})";
+  }
+  BattleFormTest() { WriteForm(dir_); }
+  std::string Text(const char* path) {
+    GameForm* form = UIExtension::GetUIForm<GameForm>(EnumUIForm::GameForm);
+    return form ? form->transform()->Find(path)->gameObject()->GetComponent<eng::Label>()->text() : "<no form>";
+  }
+};
+
+TEST_F(BattleFormTest, TheFormShowsTheBattleAndIsLetGoWhenClosed) {
+  Enter(GameMode::CommonMode, 1);
+  GameBase& game = *Game();
+  ASSERT_NE(game.Form(), nullptr);
+  EXPECT_EQ(Text("Round"), "1/10");
+  EXPECT_EQ(Text("Coin"), "0  (15)");
+  EXPECT_EQ(Text("Health"), "100/100");
+  EXPECT_EQ(Text("Exp"), "Lv.1  0/8");
+  PlayRound();
+  EXPECT_EQ(Text("Round"), "2/10");
+  EXPECT_EQ(Text("Coin"), "10  (15)");
+
+  UIExtension::CloseUIForm(EnumUIForm::GameForm);
+  Frames(2);
+  EXPECT_EQ(game.Form(), nullptr);
+  game.AddSliverCoin(5);  // reaches no closed form
+  EXPECT_EQ(game.SliverCoin(), 15);
 }
 
 }  // namespace
