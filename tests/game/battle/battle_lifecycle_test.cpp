@@ -166,6 +166,9 @@ TEST_F(BattleLifecycleTest, LevelOneIsLostAfterTheOneRevivalAndThenWon) {
   EXPECT_EQ(Progress().CurrentLevelIndex, 2);
   EXPECT_EQ(Progress().RefreshMechanismReduceByFail[0], 0) << "a win clears the failures";
   EXPECT_FALSE(Record().HasBattle);
+  // Past round 3 the pause hint and past round 5 the merge hint count as shown.
+  EXPECT_TRUE(Progress().CompletedPauseFormTutorial);
+  EXPECT_TRUE(Progress().CompletedMergeTutorial);
   Battle().GotoMenu();
   Frames(2);
   EXPECT_TRUE(IsCurrent<ProcedureMain>());

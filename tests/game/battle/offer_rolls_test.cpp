@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "game/battle/BattleStandIns.h"
 #include "game/battle/CommonGame.h"
 #include "game/battle/abilities/Constant.h"
 #include "game/data/DRAbility.h"
+#include "game/data/DRRound.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/PersistentDataComponent.h"
 #include "game/progress/ProgressFixture.h"
@@ -105,6 +107,26 @@ TEST_F(OfferRollsTest, TheBattleRunsOnceBothTheFormAndTheSceneHaveLoaded) {
   // A late second completion changes nothing.
   game_.StepLoadComplete("LoadLevelScene");
   EXPECT_EQ(game_.Round(), 1);
+}
+
+TEST_F(OfferRollsTest, AWaveHandsTheRoundsMonstersAndTheLevelsDifficultyToTheSpawner) {
+  StartLevel();
+  game_.StartBattle();
+  EXPECT_EQ(scene_.spawner.monsters, std::vector<int>{1001});
+  // Level 1's first stage (3.5, 5.5) in round 1: 1 + 3.5 x (1 - 2) %, 1 + 5.5 x 0 %.
+  EXPECT_FLOAT_EQ(scene_.spawner.difficulty.x, 0.965f);
+  EXPECT_FLOAT_EQ(scene_.spawner.difficulty.y, 1.0f);
+
+  // A round without its row spawns nothing, and says so.
+  ReplaceTable<DRRound>({});
+  scene_.spawner.monsters.clear();
+  scene_.spawner.complete = true;
+  game_.OnUpdate(0.02f, 0.02f);
+  game_.StartBackpack(false, true, false);
+  eng::LogCapture log;
+  game_.StartBattle();
+  EXPECT_TRUE(log.Has(eng::LogLevel::Error, "无效的波次id：1000102"));
+  EXPECT_TRUE(scene_.spawner.monsters.empty());
 }
 
 TEST_F(OfferRollsTest, TheLevelBuildsThePoolAndItsChances) {
