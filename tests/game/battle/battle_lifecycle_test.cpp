@@ -243,6 +243,22 @@ TEST_F(BattleLifecycleTest, LevelsGainedOpenTheLevelUpFormOrAddToItsPendingCount
   EXPECT_EQ(OpenedRecords::Get().levelUps.size(), 2u);
 }
 
+// Without the revive form's template the offer can not be shown: the death stands and the result
+// is settled, instead of a battle that waits for an answer forever.
+TEST_F(BattleLifecycleTest, ADeathWhoseReviveFormCanNotOpenLosesTheLevel) {
+  std::filesystem::remove(dir_ / "Assets/GameMain/UI/UIForms/ComebackForm.prefab");
+  Enter(GameMode::CommonMode, 1);
+  GameBase& game = *Game();
+  game.StartBattle();
+  game.GameOver();
+  EXPECT_EQ(game.GetState(), GameStates::Running) << "the offer is asked for";
+  Frames(3);
+  EXPECT_EQ(game.GetState(), GameStates::GameOver);
+  ASSERT_EQ(OpenedRecords::Get().gameEnd.size(), 1u);
+  EXPECT_FALSE(OpenedRecords::Get().gameEnd.back().Win);
+  EXPECT_FALSE(Record().HasBattle);
+}
+
 // A battle that ended in a wave leaves nothing of it to the next battle of its mode.
 TEST_F(BattleLifecycleTest, ABattleLostInAWaveLeavesNoWaveToTheNextOne) {
   Enter(GameMode::CommonMode, 1);
