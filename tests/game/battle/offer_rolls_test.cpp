@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/Log.h"
 #include "game/battle/BattleStandIns.h"
 #include "game/battle/CommonGame.h"
@@ -11,6 +13,7 @@
 #include "game/data/DRAbility.h"
 #include "game/data/DRRound.h"
 #include "game/progress/GameProgressData.h"
+#include "game/progress/LevelRecordData.h"
 #include "game/progress/PersistentDataComponent.h"
 #include "game/progress/ProgressFixture.h"
 
@@ -52,6 +55,49 @@ class Scene final : public ILevelScene {
   IEnemySpawner* GetEnemySpawner() override { return &spawner; }
   StandInPlayer player;
   ScriptedSpawner spawner;
+};
+
+// A backpack with the items a test places; an upgrade raises the merge level, full at 4.
+class ListedKnapsack final : public IKnapsack {
+ public:
+  std::vector<Int2> ActiveGridUnitPoints() const override { return {{0, 0}}; }
+  std::vector<ItemRecord> EquippedItemRecords() const override { return {}; }
+  std::vector<ItemRecord> IdleItemRecords() const override { return {}; }
+  std::vector<PlacedItemView> PlacedItems() const override { return items; }
+  void UpgradeItem(int index) override {
+    PlacedItemView& item = items[static_cast<size_t>(index)];
+    item.isFullLevel = ++item.mergeLevel >= 4;
+  }
+  void OnItemsUpgraded(const std::vector<int>& indices) override { upgraded = indices; }
+  void SetItems(const std::vector<Int2>&) override {}
+  void RefreshItems(bool, bool, bool) override {}
+  void InitFormRecord(const LevelRecordData&) override {}
+  std::vector<PlacedItemView> items;
+  std::vector<int> upgraded;
+};
+
+class FormWithKnapsack final : public IGameForm {
+ public:
+  void RefreshExpLevel(int, int, int) override {}
+  void RefreshSliverCoin(int, int) override {}
+  void RefreshPlayerHealth(int, int, int) override {}
+  void RefreshRound(int, int) override {}
+  void StartBackpack(bool, bool) override {}
+  void StartBattle() override {}
+  void Pause() override {}
+  void PlayChestAnimation(eng::Vector2) override {}
+  void ShowBossTitle() override {}
+  IKnapsack* Knapsack() override { return &knapsack; }
+  ListedKnapsack knapsack;
+};
+
+class CoinFlights final : public IEffects {
+ public:
+  void PlayGoldenCoin(eng::Vector2 from, int count, float radius) override {
+    flights.push_back({from.x, static_cast<float>(count), radius});
+  }
+  void HideAllEntities() override {}
+  std::vector<std::array<float, 3>> flights;
 };
 
 class OfferRollsTest : public testing_progress::ProgressFixture {
@@ -127,6 +173,41 @@ TEST_F(OfferRollsTest, AWaveHandsTheRoundsMonstersAndTheLevelsDifficultyToTheSpa
   game_.StartBattle();
   EXPECT_TRUE(log.Has(eng::LogLevel::Error, "无效的波次id：1000102"));
   EXPECT_TRUE(scene_.spawner.monsters.empty());
+}
+
+TEST_F(OfferRollsTest, CoinBagsPayByMergeLevelHalfASecondIntoANewRound) {
+  FormWithKnapsack form;
+  CoinFlights effects;
+  form.knapsack.items = {{1000, 1, false, false, true, {1, 0}},
+                         {1001, 3, false, true, true, {2, 0}},
+                         {1000, 3, false, false, true, {3, 0}}};
+  game_.SetSeams({&scene_, &effects, nullptr, &form});
+  game_.Initialize(GameMode::CommonMode, 1);
+  ASSERT_EQ(game_.GetState(), GameStates::Running);
+  clock_.AdvanceMs(400);
+  engine_.Tick(0.4f);
+  EXPECT_EQ(game_.SliverCoin(), 0);
+  EXPECT_FALSE(Save().GetData<LevelRecordData>()->HasBattle);
+  clock_.AdvanceMs(200);
+  engine_.Tick(0.2f);
+  EXPECT_EQ(game_.SliverCoin(), 5 + 20) << "CoinBagMap 5|10|20|40";
+  ASSERT_EQ(effects.flights.size(), 2u);
+  EXPECT_EQ(effects.flights[1], (std::array<float, 3>{3, 7, 0.5f}));
+  EXPECT_TRUE(Save().GetData<LevelRecordData>()->HasBattle) << "the battle is saved after the payout";
+}
+
+TEST_F(OfferRollsTest, RandomUpgradeRaisesPlacedItemsUntilNoneCanRise) {
+  FormWithKnapsack form;
+  form.knapsack.items = {
+      {1001, 3, false, true, true, {}}, {1005, 4, true, false, true, {}}, {0, 1, false, false, false, {}}};
+  game_.SetSeams({&scene_, nullptr, nullptr, &form});
+  game_.Initialize(GameMode::CommonMode, 1);
+  // Only the knife can rise (the glove is full, the piece is no item); at 4 it is full too.
+  Ints({0});
+  game_.RandomUpgradeItem(3);
+  EXPECT_EQ(form.knapsack.items[0].mergeLevel, 4);
+  EXPECT_EQ(form.knapsack.upgraded, std::vector<int>{0});
+  ExpectScriptUsed();
 }
 
 TEST_F(OfferRollsTest, TheLevelBuildsThePoolAndItsChances) {
