@@ -12,7 +12,6 @@
 #include "game/battle/abilities/AbilityCenter.h"
 #include "game/battle/abilities/AbilityFactory.h"
 #include "game/battle/abilities/Constant.h"
-#include "game/battle/abilities/PassiveAbilities.h"
 #include "game/data/DRAbility.h"
 #include "game/progress/ProgressFixture.h"
 

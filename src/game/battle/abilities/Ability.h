@@ -4,6 +4,7 @@
 // and when it is switched off; it is never removed before the battle ends.
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "game/battle/BattleSeams.h"
@@ -39,6 +40,8 @@ class Ability {
   GameBase* Game = nullptr;
 
  protected:
+  // Adds to a global parameter of the centre (nothing without one).
+  void AddParam(std::string_view paramType, float value);
   // Value[k] of the row, 0 when the row holds fewer values.
   float Value(size_t k) const { return k < Config.Value().size() ? Config.Value()[k] : 0.0f; }
 };
