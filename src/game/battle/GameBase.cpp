@@ -450,7 +450,7 @@ void GameBase::Comeback() {
 
 void GameBase::GameOver(bool /*win*/) {
   CancelTimers();
-  _enemySpawner->PauseAction();
+  if (_enemySpawner) _enemySpawner->PauseAction();
   if (CurrentForm()) CurrentForm()->Pause();
   state_ = GameStates::GameOver;
 }
