@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/battle/BattleFixture.h"
+#include "game/battle/FieldFixture.h"
 #include "game/battle/abilities/Constant.h"
 #include "game/battle/buffs/AxeDamageUpBuff.h"
 #include "game/battle/buffs/ExplosiveGloveBuff.h"
@@ -19,12 +19,12 @@
 #include "game/battle/buffs/SlowdownBuff.h"
 #include "game/battle/buffs/StunBuff.h"
 
-namespace ashgrave::testing_battle {
+namespace ashgrave::testing_field {
 namespace {
 
 namespace P = Constant::Ability;
 
-class BuffTest : public BattleFixture {
+class BuffTest : public FieldFixture {
  protected:
   BuffTest() { StartWave(); }
   // A sturdy monster standing far from the hero: it walks and takes hits.
@@ -216,4 +216,4 @@ TEST_F(BuffTest, TheGloveSpeedsUpOnlyDuringAWaveAndOnceUntilItIsReset) {
 }
 
 }  // namespace
-}  // namespace ashgrave::testing_battle
+}  // namespace ashgrave::testing_field

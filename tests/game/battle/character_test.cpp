@@ -5,14 +5,14 @@
 
 #include <memory>
 
-#include "game/battle/BattleFixture.h"
+#include "game/battle/FieldFixture.h"
 #include "game/battle/PopupManager.h"
 #include "game/battle/buffs/AxeDamageUpBuff.h"
 #include "game/battle/buffs/FreezeBuff.h"
 #include "game/battle/buffs/KnifeDamageUpBuff.h"
 #include "game/battle/buffs/SlowdownBuff.h"
 
-namespace ashgrave::testing_battle {
+namespace ashgrave::testing_field {
 namespace {
 
 // Counts the numbers shown over hits.
@@ -38,7 +38,7 @@ class ClearingBuff : public Buff {
   bool updatedAfterClear = false;
 };
 
-class CharacterTest : public BattleFixture {
+class CharacterTest : public FieldFixture {
  protected:
   CharacterTest() {
     popups_ = engine_.GetScene().CreateObject("Popups", nullptr, true)->AddComponent<CountingPopups>();
@@ -224,4 +224,4 @@ TEST_F(CharacterTest, ClearingBuffsRunsEachOnesRemoval) {
 }
 
 }  // namespace
-}  // namespace ashgrave::testing_battle
+}  // namespace ashgrave::testing_field

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "framework/EntityComponent.h"
-#include "game/battle/BattleFixture.h"
+#include "game/battle/FieldFixture.h"
 #include "game/battle/abilities/Constant.h"
 #include "game/battle/buffs/AxeDamageUpBuff.h"
 #include "game/battle/buffs/FreezeBuff.h"
@@ -15,10 +15,10 @@
 #include "game/battle/buffs/StunBuff.h"
 #include "game/battle/entities/EnemyProjectile.h"
 
-namespace ashgrave::testing_battle {
+namespace ashgrave::testing_field {
 namespace {
 
-class EnemyTest : public BattleFixture {
+class EnemyTest : public FieldFixture {
  protected:
   EnemyTest() { StartWave(); }
   // Game-time seconds the enemy spends in `state` from now, stepped frame by frame.
@@ -223,4 +223,4 @@ TEST_F(EnemyTest, APooledEnemyStartsItsNextLifeWithNothingOfItsLast) {
 }
 
 }  // namespace
-}  // namespace ashgrave::testing_battle
+}  // namespace ashgrave::testing_field

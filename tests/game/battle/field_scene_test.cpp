@@ -6,12 +6,12 @@
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
-#include "game/battle/BattleFixture.h"
+#include "game/battle/FieldFixture.h"
 
-namespace ashgrave::testing_battle {
+namespace ashgrave::testing_field {
 namespace {
 
-using FieldSceneTest = BattleFixture;
+using FieldSceneTest = FieldFixture;
 
 TEST_F(FieldSceneTest, TheFirstBattleLoadsBackgroundHeroAndTemplateAndLaterOnesOnlyTheBackground) {
   ASSERT_TRUE(LoadField("graveyard"));
@@ -65,4 +65,4 @@ TEST_F(FieldSceneTest, ScrollingWaitsForTheBackgroundAndMovesByTheScreenScale) {
 }
 
 }  // namespace
-}  // namespace ashgrave::testing_battle
+}  // namespace ashgrave::testing_field

@@ -8,12 +8,12 @@
 #include <set>
 #include <vector>
 
-#include "game/battle/BattleFixture.h"
+#include "game/battle/FieldFixture.h"
 
-namespace ashgrave::testing_battle {
+namespace ashgrave::testing_field {
 namespace {
 
-class SpawnerTest : public BattleFixture {
+class SpawnerTest : public FieldFixture {
  protected:
   SpawnerTest() { StartWave(); }
   // Game-time seconds (from the wave's start) at which each monster appeared, over `seconds`.
@@ -175,4 +175,4 @@ TEST_F(SpawnerTest, ABossIsAnnouncedAndStoppingTheWaveHidesEveryone) {
 }
 
 }  // namespace
-}  // namespace ashgrave::testing_battle
+}  // namespace ashgrave::testing_field

@@ -8,12 +8,12 @@
 
 #include "engine/Renderer.h"
 #include "engine/Window.h"
-#include "game/battle/BattleFixture.h"
+#include "game/battle/FieldFixture.h"
 
-namespace ashgrave::testing_battle {
+namespace ashgrave::testing_field {
 namespace {
 
-using WaveScreenshotTest = BattleFixture;
+using WaveScreenshotTest = FieldFixture;
 
 TEST_F(WaveScreenshotTest, AWaveInProgressIsSavedAsAPicture) {
   std::unique_ptr<eng::Window> window = eng::Window::OpenOffscreen(1080, 1920);
@@ -43,4 +43,4 @@ TEST_F(WaveScreenshotTest, AWaveInProgressIsSavedAsAPicture) {
 }
 
 }  // namespace
-}  // namespace ashgrave::testing_battle
+}  // namespace ashgrave::testing_field

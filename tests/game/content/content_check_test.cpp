@@ -926,3 +926,36 @@ TEST_F(ContentCheck, EveryBackpackItemHasItsPictures) {
 
 }  // namespace
 }  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The battles every player meets: enough levels and challenges, experience needs that never fall, and a
+// chapter curve that never gets easier from one level to the next.
+TEST_F(ContentCheck, TheBattleCurveIsPlayableAndRises) {
+  Problems p;
+  if (T<DRLevel>().Ids().size() < 20) p.Add("only {0} chapter levels", T<DRLevel>().Ids().size());
+  if (T<DRChallengeLevel>().Ids().size() < 5) p.Add("only {0} challenges", T<DRChallengeLevel>().Ids().size());
+  int lastNeed = 0;
+  for (const auto& row : T<DRUpgradeExp>().Rows()) {
+    if (row->ExpNeed() < lastNeed) p.Add("UpgradeExp {0}: needs less than the level before", row->Id());
+    lastNeed = row->ExpNeed();
+  }
+  const DRLevel* previous = nullptr;
+  for (const auto& level : T<DRLevel>().Rows()) {
+    if (previous) {
+      if (level->Round() < previous->Round()) p.Add("Level {0}: fewer rounds than the level before", level->Id());
+      if (!level->Diffculty().empty() && !previous->Diffculty().empty() &&
+          (level->Diffculty().front().x < previous->Diffculty().front().x ||
+           level->Diffculty().front().y < previous->Diffculty().front().y))
+        p.Add("Level {0}: starts easier than the level before", level->Id());
+      if (level->EndRewardCoin() < previous->EndRewardCoin())
+        p.Add("Level {0}: pays less than the level before", level->Id());
+    }
+    previous = level.get();
+  }
+  EXPECT_NO_PROBLEMS(p);
+}
+
+}  // namespace
+}  // namespace ashgrave

@@ -309,8 +309,10 @@ TEST_F(DailyRulesTest, TheChallengeOfTheDayIsDrawnFromTheTables) {
   // The level is drawn over the whole id range, the largest included.
   for (int v : {0, 0, 999, 0}) random_.PushInt(v);
   progress.ResetChallengeInfo();
-  EXPECT_EQ(progress.ChallengeLevelId, 103);
-  EXPECT_EQ(progress.ChallengeLevelMonsterId, 1011);
+  const DRChallengeLevel* largest = framework_->DataTable().GetDataTable<DRChallengeLevel>()->MaxIdDataRow();
+  ASSERT_NE(largest, nullptr);
+  EXPECT_EQ(progress.ChallengeLevelId, largest->Id());
+  EXPECT_EQ(progress.ChallengeLevelMonsterId, largest->MonsterId().front());
 }
 
 TEST_F(DailyRulesTest, AChallengeDrawWithoutCandidatesKeepsThePreviousChoice) {

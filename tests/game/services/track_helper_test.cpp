@@ -338,11 +338,11 @@ TEST_F(AnalyticsProgressTest, InABattleTheLevelPrefixNamesItsModeLevelAndStartCo
   engine_.Tick(1.0f / 60);
   engine_.Tick(1.0f / 60);
   ASSERT_NE(ProcedureGame::CurrentGame(), nullptr);
-  // Starting the battle counted it: the fifth start of level 1.
+  // Starting the battle counted it: the fifth start of level 1, now in its first backpack phase.
   EXPECT_EQ(TrackHelper::getLevelActionPrefix(), (KVItems{{KV("mode"), KV("main")},
                                                           {KV("id"), std::int32_t{1}},
                                                           {KV("times"), std::int32_t{5}},
-                                                          {KV("wave"), std::int32_t{0}}}));
+                                                          {KV("wave"), std::int32_t{1}}}));
 
   // A challenge is started with its row id and reported by its number.
   framework_->Procedure().GetProcedure<ProcedureGame>()->GotoMenu();

@@ -25,6 +25,13 @@ void ProcedureGame::OnInit(fw::ProcedureOwner& fsm) {
   ProcedureBase::OnInit(fsm);
   _games[GameMode::CommonMode] = std::make_unique<CommonGame>();
   _games[GameMode::ChallengeMode] = std::make_unique<ChallengeGame>();
+  for (auto& [mode, game] : _games) game->SetSeams(_seams);
+}
+
+void ProcedureGame::SetSeams(const BattleSeams& seams) {
+  _seams = seams;
+  for (auto& [mode, game] : _games)
+    if (game) game->SetSeams(seams);
 }
 
 // The level record to continue, or null. A record of neither mode can not be continued: it is
@@ -80,11 +87,12 @@ void ProcedureGame::SetGame(GameMode mode, std::unique_ptr<GameBase> game) {
   if (!game) return;
   auto it = _games.find(mode);
   if (it != _games.end() && it->second.get() == s_currentGame) return;
+  game->SetSeams(_seams);
   _games[mode] = std::move(game);
 }
 
 void ProcedureGame::GotoMenu() {
-  // The level scene is cleared here once it exists.
+  if (s_currentGame) s_currentGame->ClearLevelScene();
   if (fw::BaseComponent* base = GameEntry::Base()) base->SetGameSpeed(1);
   _isGotoMenu = true;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "game/battle/BattleSeams.h"
 #include "game/data/Enums.h"
 #include "game/shell/procedures/ProcedureBase.h"
 
@@ -25,6 +26,9 @@ class ProcedureGame : public ProcedureBase {
   // Puts another game object in place of a mode's own (tests watch a battle through one). Taken
   // from the next entry on; ignored while a battle of that mode runs.
   void SetGame(GameMode mode, std::unique_ptr<GameBase> game);
+  // The level scene, effects, tutorials (and a battle form) of every later battle; null parts are
+  // stood in for.
+  void SetSeams(const BattleSeams& seams);
 
  protected:
   void OnInit(fw::ProcedureOwner& fsm) override;
@@ -38,6 +42,7 @@ class ProcedureGame : public ProcedureBase {
   static inline GameBase* s_currentGame = nullptr;
   std::map<GameMode, std::unique_ptr<GameBase>> _games;
   bool _isGotoMenu = false;
+  BattleSeams _seams;
 };
 
 }  // namespace ashgrave
