@@ -51,6 +51,8 @@ using testing_progress::ReadText;
 class RecordingGame : public GameBase {
  public:
   void SetInBattle(bool inBattle) { _inBattle = inBattle; }
+  // A battle reacts to its hero's death only while it runs.
+  void SetRunning() { state_ = GameStates::Running; }
 };
 
 class IdleProcedure : public ProcedureBase {};

@@ -157,6 +157,7 @@ TEST_F(CharacterTest, ThePlacedItemsHpJoinsTheHerosAndTheInjuryOutlivesThem) {
 
 TEST_F(CharacterTest, TheHerosDeathEndsTheBattleAndTheRevivalHealsToFull) {
   Player& hero = *Hero();
+  game_.SetRunning();  // no revival left: the death ends the level
   hero.TakeDamage(100, true, false);
   EXPECT_FALSE(hero.IsDeath());
   EXPECT_NE(game_.GetState(), GameStates::GameOver);
