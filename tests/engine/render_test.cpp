@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -176,7 +177,10 @@ TEST_F(RenderTest, SpritesKeepTheirOrientationAndRoundTripThroughPng) {
   ASSERT_NE(window, nullptr);
   Renderer renderer(scene, window.get());
   renderer.Draw();
-  const std::string path = (std::filesystem::temp_directory_path() / "ashgrave-render-test.png").string();
+  // One file per process: several test runs may share the temporary folder.
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("ashgrave-render-test-" + std::to_string(::getpid()) + ".png"))
+          .string();
   ASSERT_TRUE(window->SaveScreenshot(path));
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

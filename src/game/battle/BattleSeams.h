@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "game/battle/DisplayWeapon.h"
 #include "game/data/CellTypes.h"
 #include "game/progress/LevelRecordSources.h"
 #include "game/progress/PlayerHpStats.h"
 
 namespace ashgrave {
 
+class CommonItem;
 class LevelRecordData;
 
 // One item placed in the backpack, as the battle sees it.
@@ -26,6 +28,14 @@ struct PlacedItemView {
   // An ordinary item, not an expansion piece.
   bool isCommonItem = true;
   eng::Vector2 worldPosition;
+  bool isAdvanced = false;
+  int quality = 0;
+  int currentHp = 0;
+  // Where and how the hero shows it on its back (empty: not shown), and its picture.
+  std::vector<float> displayValue;
+  std::string iconAsset;
+  // The backpack's own item; null for stand-ins.
+  CommonItem* item = nullptr;
 };
 
 class IPlayer : public ILevelRecordHero {
@@ -36,7 +46,7 @@ class IPlayer : public ILevelRecordHero {
   virtual int Hp() const = 0;
   virtual int HpMax() const = 0;
   virtual int Armor() const = 0;
-  virtual void StartBattle(const std::vector<int>& displayWeapons) = 0;
+  virtual void StartBattle(const DisplayWeaponSlots& displayWeapons) = 0;
   virtual void StopBattle() = 0;
   // Alive again, healed to the full HP maximum.
   virtual void Comeback() = 0;

@@ -28,7 +28,7 @@ class StandInPlayer final : public IPlayer {
   int Hp() const override { return hp; }
   int HpMax() const override { return baseHpMax; }
   int Armor() const override { return armor; }
-  void StartBattle(const std::vector<int>&) override {}
+  void StartBattle(const DisplayWeaponSlots&) override {}
   void StopBattle() override {}
   void Comeback() override { hp = baseHpMax; }
   bool IsDeath() const override { return hp < 0; }

@@ -34,6 +34,8 @@ class EnemySpawner : public eng::Behaviour {
   // The level is over: no more spawns, every enemy idles where it stands.
   void PauseAction();
   bool Complete() const { return _complete; }
+  // A new battle starts with no finished wave.
+  void ResetComplete() { _complete = false; }
   bool LastRoundHasBoss() const { return _lastRoundHasBoss; }
   bool Activity() const { return _activity; }
 

@@ -118,6 +118,8 @@ void GameBase::BeginInitialize(GameMode gameMode) {
   _formFromManager = false;
   _expCounter.Reset();
   _loadFlags.Clear();
+  // The hero's buffs of the last battle would otherwise act in this one.
+  if (IPlayer* hero = Scene().GetPlayer()) hero->ClearBuffs();
   _abilityCenter.Clear();
   _damageStatistician.Clear();
   _intensivePreviewers.clear();
@@ -396,12 +398,32 @@ void GameBase::OnEquippedItemChange(const std::vector<PlacedItemView>& equippedI
   _abilityCenter.OnEquippedItemChange(equippedItems);
 }
 
-std::vector<int> GameBase::CollectDisplayWeapons() const {
-  std::vector<int> weapons;
-  if (IKnapsack* knapsack = Knapsack())
-    for (const PlacedItemView& item : knapsack->PlacedItems())
-      if (item.isCommonItem && item.isWeapon) weapons.push_back(item.itemId);
-  return weapons;
+DisplayWeaponSlots GameBase::CollectDisplayWeapons() {
+  std::array<const PlacedItemView*, kDisplayWeaponSlots> winners{};
+  DisplayWeaponSlots slots;
+  IKnapsack* knapsack = Knapsack();
+  if (!knapsack) return slots;
+  const std::vector<PlacedItemView> placed = knapsack->PlacedItems();
+  for (const PlacedItemView& item : placed) {
+    if (!item.isCommonItem || item.displayValue.empty()) continue;
+    const int slot = eng::num::RoundToInt(item.displayValue[0]);
+    if (slot < 0 || slot >= kDisplayWeaponSlots) continue;
+    const PlacedItemView*& occupant = winners[static_cast<size_t>(slot)];
+    if (!occupant) {
+      occupant = &item;
+      continue;
+    }
+    bool wins;
+    if (item.itemId == occupant->itemId)
+      wins = (item.isAdvanced && !occupant->isAdvanced) || item.mergeLevel > occupant->mergeLevel;
+    else
+      wins = _damageStatistician.GetDamage(item.itemId) > _damageStatistician.GetDamage(occupant->itemId) ||
+             item.quality > occupant->quality;
+    if (wins) occupant = &item;
+  }
+  for (size_t i = 0; i < winners.size(); ++i)
+    if (winners[i]) slots[i] = DisplayWeapon{winners[i]->iconAsset, winners[i]->displayValue};
+  return slots;
 }
 
 // ---- death, revival, result ----

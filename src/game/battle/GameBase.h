@@ -78,7 +78,10 @@ class GameBase : public ILevelRecordGame {
   void Comeback();
   void RefreshPlayerHealth(int health, int healthMax, int armor);
   void OnEquippedItemChange(const std::vector<PlacedItemView>& equippedItems);
-  std::vector<int> CollectDisplayWeapons() const;
+  // The four display slots of the hero's back: each placed item with a display value claims the slot
+  // its first value names; of two of the same item the advanced or higher one is shown, of two
+  // different ones the one that dealt more damage in this battle, or else the better quality.
+  DisplayWeaponSlots CollectDisplayWeapons();
 
   // Offers (item id, merge level), or (0, shape) for an expansion piece.
   std::vector<Int2> RandomItems(int count, int mustWeaponCount, bool mustHasTwoLevel, bool mustHasSlot,

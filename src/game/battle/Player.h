@@ -23,8 +23,8 @@ class Player : public Character {
  public:
   static constexpr int ArmorSound = 10015;
   static constexpr float ArmorSoundInterval = 0.75f;
-  static constexpr int DisplaySlots = 4;
-  using DisplaySlotList = std::array<std::optional<DisplayWeapon>, DisplaySlots>;
+  static constexpr int DisplaySlots = kDisplayWeaponSlots;
+  using DisplaySlotList = DisplayWeaponSlots;
 
   // The weapon sprite template and the transform the sprites hang under.
   std::shared_ptr<const nlohmann::json> weaponDisplayTemplate;

@@ -6,18 +6,13 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/battle/DisplayWeapon.h"
 
 namespace eng {
 class SpriteRenderer;
 }
 
 namespace ashgrave {
-
-// What one display slot shows: the item's icon and its placing (sorting, angle, x, y, scale x, y).
-struct DisplayWeapon {
-  std::string spriteAsset;
-  std::vector<float> displayValue;
-};
 
 class WeaponDisplayItem : public eng::Behaviour {
  public:

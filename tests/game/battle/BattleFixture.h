@@ -10,6 +10,7 @@
 #include "engine/ClassRegistry.h"
 #include "framework/ProcedureComponent.h"
 #include "game/battle/BattleSeams.h"
+#include "game/battle/BattleStandIns.h"
 #include "game/battle/ComebackFormParam.h"
 #include "game/battle/GameBase.h"
 #include "game/battle/GameEndFormParam.h"
@@ -55,8 +56,11 @@ class BattleFixture : public testing_progress::ProgressFixture {
 
   void StartProcedures() {
     ASSERT_TRUE(framework_->Procedure().Initialize(MakeProcedures(), typeid(ProcedureMain)));
+    // The booted scene has a level field, but this tree has none of its pictures or templates.
+    Battle().SetSeams({&standInScene_, nullptr, nullptr, nullptr});
     ASSERT_TRUE(framework_->Procedure().StartProcedure());
   }
+  StandInLevelScene standInScene_;
   ProcedureGame& Battle() { return *framework_->Procedure().GetProcedure<ProcedureGame>(); }
   ProcedureMain& Menu() { return *framework_->Procedure().GetProcedure<ProcedureMain>(); }
   template <class T>

@@ -175,12 +175,22 @@ TEST_F(OfferRollsTest, AWaveHandsTheRoundsMonstersAndTheLevelsDifficultyToTheSpa
   EXPECT_TRUE(scene_.spawner.monsters.empty());
 }
 
+PlacedItemView Placed(int id, int level, bool fullLevel, bool weapon, bool commonItem, eng::Vector2 at) {
+  PlacedItemView view;
+  view.itemId = id;
+  view.mergeLevel = level;
+  view.isFullLevel = fullLevel;
+  view.isWeapon = weapon;
+  view.isCommonItem = commonItem;
+  view.worldPosition = at;
+  return view;
+}
+
 TEST_F(OfferRollsTest, CoinBagsPayByMergeLevelHalfASecondIntoANewRound) {
   FormWithKnapsack form;
   CoinFlights effects;
-  form.knapsack.items = {{1000, 1, false, false, true, {1, 0}},
-                         {1001, 3, false, true, true, {2, 0}},
-                         {1000, 3, false, false, true, {3, 0}}};
+  form.knapsack.items = {Placed(1000, 1, false, false, true, {1, 0}), Placed(1001, 3, false, true, true, {2, 0}),
+                         Placed(1000, 3, false, false, true, {3, 0})};
   game_.SetSeams({&scene_, &effects, nullptr, &form});
   game_.Initialize(GameMode::CommonMode, 1);
   ASSERT_EQ(game_.GetState(), GameStates::Running);
@@ -198,8 +208,8 @@ TEST_F(OfferRollsTest, CoinBagsPayByMergeLevelHalfASecondIntoANewRound) {
 
 TEST_F(OfferRollsTest, RandomUpgradeRaisesPlacedItemsUntilNoneCanRise) {
   FormWithKnapsack form;
-  form.knapsack.items = {
-      {1001, 3, false, true, true, {}}, {1005, 4, true, false, true, {}}, {0, 1, false, false, false, {}}};
+  form.knapsack.items = {Placed(1001, 3, false, true, true, {}), Placed(1005, 4, true, false, true, {}),
+                         Placed(0, 1, false, false, false, {})};
   game_.SetSeams({&scene_, nullptr, nullptr, &form});
   game_.Initialize(GameMode::CommonMode, 1);
   // Only the knife can rise (the glove is full, the piece is no item); at 4 it is full too.
@@ -441,6 +451,42 @@ TEST_F(AbilityOffersTest, AnItemWhoseNextAbilityIsLockedContributesNothingAfterI
   Ints({0, 0, 0});
   const std::vector<int> ids = game_.RandomAbilities(3);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 20103), 0);
+}
+
+}  // namespace
+}  // namespace ashgrave::testing_battle
+
+namespace ashgrave::testing_battle {
+namespace {
+
+// The hero's back: which placed item each of the four slots shows.
+TEST_F(OfferRollsTest, EachDisplaySlotShowsTheAdvancedHigherOrHarderHittingItem) {
+  FormWithKnapsack form;
+  auto shown = [](int id, int level, float slot, bool advanced = false, int quality = 1) {
+    PlacedItemView view = Placed(id, level, false, true, true, {});
+    view.displayValue = {slot, 10, 0, 0, 1, 1};
+    view.isAdvanced = advanced;
+    view.quality = quality;
+    view.iconAsset = "icon_" + std::to_string(id) + "_" + std::to_string(level) + (advanced ? "a" : "");
+    return view;
+  };
+  PlacedItemView hidden = Placed(1003, 1, false, true, true, {});               // no display value: never shown
+  form.knapsack.items = {shown(1001, 2, 0.4f), shown(1001, 3, 0.0f),            // slot 0: the higher knife
+                         shown(1002, 4, 1.0f), shown(1002, 1, 1.0f, true),      // slot 1: the advanced bow over level 4
+                         shown(1004, 1, 2.5f), shown(1005, 1, 2.0f, false, 3),  // slot 2 (2.5 is 2): the better quality
+                         shown(1006, 1, 3.0f), shown(1007, 1, 3.0f),            // slot 3: the one that hit harder
+                         shown(1008, 1, 4.0f), shown(1009, 1, -1.0f),          hidden};  // out of range: not shown
+  game_.SetSeams({&scene_, nullptr, nullptr, &form});
+  game_.Initialize(GameMode::CommonMode, 1);
+  game_.GetDamageStatistician().AddDamage(1007, 30);
+  game_.GetDamageStatistician().AddDamage(1006, 10);
+  const DisplayWeaponSlots slots = game_.CollectDisplayWeapons();
+  const std::array<std::string, 4> expected = {"icon_1001_3", "icon_1002_1a", "icon_1005_1", "icon_1007_1"};
+  for (size_t i = 0; i < slots.size(); ++i) {
+    ASSERT_TRUE(slots[i].has_value()) << i;
+    EXPECT_EQ(slots[i]->spriteAsset, expected[i]) << i;
+    EXPECT_EQ(slots[i]->displayValue.size(), 6u);
+  }
 }
 
 }  // namespace

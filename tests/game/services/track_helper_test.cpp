@@ -8,6 +8,7 @@
 #include "SdkProbe.h"
 #include "engine/Log.h"
 #include "framework/ProcedureComponent.h"
+#include "game/battle/BattleStandIns.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/ProgressFixture.h"
 #include "game/services/TrackHelper.h"
@@ -334,6 +335,9 @@ TEST_F(AnalyticsProgressTest, InABattleTheLevelPrefixNamesItsModeLevelAndStartCo
   Progress().EnterLevelTimes[1] = 4;
   // A first run goes from the menu procedure straight into chapter level 1.
   ASSERT_TRUE(framework_->Procedure().Initialize(MakeProcedures(), typeid(ProcedureMain)));
+  // No pictures or templates of the level field in this tree: the field stands in.
+  StandInLevelScene field;
+  framework_->Procedure().GetProcedure<ProcedureGame>()->SetSeams({&field, nullptr, nullptr, nullptr});
   ASSERT_TRUE(framework_->Procedure().StartProcedure());
   engine_.Tick(1.0f / 60);
   engine_.Tick(1.0f / 60);

@@ -62,6 +62,9 @@ void ProcedureGame::OnEnter(fw::ProcedureOwner& fsm) {
     s_currentGame = nullptr;
   } else {
     s_currentGame = game->second.get();
+    BattleSeams seams = _seams;
+    if (!seams.levelScene && LevelSceneSeam::Available()) seams.levelScene = &_levelScene;
+    s_currentGame->SetSeams(seams);
     const LevelRecordData* record = resume ? UnfinishedBattle() : nullptr;
     if (record)
       s_currentGame->InitializeByRecord(*record);

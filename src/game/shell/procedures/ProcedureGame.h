@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/battle/BattleSeams.h"
+#include "game/battle/FieldSeams.h"
 #include "game/data/Enums.h"
 #include "game/shell/procedures/ProcedureBase.h"
 
@@ -43,6 +44,8 @@ class ProcedureGame : public ProcedureBase {
   std::map<GameMode, std::unique_ptr<GameBase>> _games;
   bool _isGotoMenu = false;
   BattleSeams _seams;
+  // The scene's level field, used by a battle that was given no other.
+  LevelSceneSeam _levelScene;
 };
 
 }  // namespace ashgrave
