@@ -10,6 +10,10 @@
 #include "game/battle/Enemy.h"
 #include "game/battle/FieldFixture.h"
 #include "game/battle/FieldSeams.h"
+#include "game/progress/CurrencyData.h"
+#include "game/progress/PersistentDataComponent.h"
+#include "game/progress/PersistentDataExtension.h"
+#include "game/shell/GameEntry.h"
 
 namespace ashgrave::testing_field {
 namespace {
@@ -76,6 +80,33 @@ TEST_F(FieldBattleTest, AWaveOfRealMonstersKilledEndsTheRoundIntoTheNextBackpack
   EXPECT_EQ(battle_.Round(), 2);
   EXPECT_FALSE(Hero()->gameObject()->activeSelf());
   EXPECT_FALSE(Spawner().Activity());
+}
+
+TEST_F(FieldBattleTest, LevelOneIsWonByClearingEveryWaveOfRealMonsters) {
+  battle_.Initialize(GameMode::CommonMode, 1);
+  ASSERT_TRUE(StepUntil([&] { return battle_.GetState() == GameStates::Running; }));
+  const int rounds = battle_.RoundMax();
+  ASSERT_GT(rounds, 0);
+  for (int round = 1; round <= rounds; ++round) {
+    ASSERT_EQ(battle_.Round(), round);
+    battle_.StartBattle();
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+          KillAll();
+          return !battle_.InBattle();
+        },
+        60 * 180))
+        << "round " << round;
+    EXPECT_FALSE(Hero()->IsDeath()) << "killed at the top, no monster reached the hero";
+    ASSERT_TRUE(FramesUntil([&] { return battle_.Round() != round || battle_.GetState() == GameStates::GameOver; },
+                            static_cast<int>(2.5f / kFrame)));
+  }
+  EXPECT_EQ(battle_.GetState(), GameStates::GameOver);
+  EXPECT_EQ(battle_.Round(), rounds + 1);
+  PersistentDataComponent& save = *GameEntry::PersistentData();
+  EXPECT_EQ(PersistentDataExtension::GetCurrentLevelIndex(save), 2) << "level 1 is passed";
+  EXPECT_GT(save.GetData<CurrencyData>()->GoldCoin, 0) << "a full pass pays its Money";
+  EXPECT_GT(battle_.GetExpCounter().currentLevel, 1);
 }
 
 TEST_F(FieldBattleTest, TheHerosDeathWithoutARevivalEndsTheBattleLost) {
