@@ -959,3 +959,21 @@ TEST_F(ContentCheck, TheBattleCurveIsPlayableAndRises) {
 
 }  // namespace
 }  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The menus show each chapter level's and each challenge's icon.
+TEST_F(ContentCheck, EveryLevelAndChallengeHasItsIcon) {
+  Problems p;
+  auto icon = [&](std::string_view owner, int id, const std::string& name) {
+    if (!fs::is_regular_file(dir_ / ("Assets/GameMain/Sprites/Icon/LevelIcon/" + name + ".png")))
+      p.Add("{0} {1}: no icon '{2}'", owner, id, name);
+  };
+  for (const auto& level : T<DRLevel>().Rows()) icon("Level", level->Id(), level->MainIcon());
+  for (const auto& level : T<DRChallengeLevel>().Rows()) icon("ChallengeLevel", level->Id(), level->MainIcon());
+  EXPECT_NO_PROBLEMS(p);
+}
+
+}  // namespace
+}  // namespace ashgrave
