@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -972,6 +973,42 @@ TEST_F(ContentCheck, EveryLevelAndChallengeHasItsIcon) {
   };
   for (const auto& level : T<DRLevel>().Rows()) icon("Level", level->Id(), level->MainIcon());
   for (const auto& level : T<DRChallengeLevel>().Rows()) icon("ChallengeLevel", level->Id(), level->MainIcon());
+  EXPECT_NO_PROBLEMS(p);
+}
+
+}  // namespace
+}  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The level-select page and the challenge panel play the idle clip of the monster a level shows.
+TEST_F(ContentCheck, EveryMonsterAMenuShowsHasItsIdleClip) {
+  std::ifstream in(dir_ / "Assets/GameMain/UI/UIForms/MainForm.prefab", std::ios::binary);
+  const nlohmann::json form = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(form.is_discarded());
+  std::vector<const nlohmann::json*> clips;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    if (node.contains("name") && node["name"] == "Monster" && node.contains("components"))
+      for (const auto& c : node["components"])
+        if (c.contains("skeleton") && c["skeleton"].contains("animations"))
+          clips.push_back(&c["skeleton"]["animations"]);
+    if (node.contains("children"))
+      for (const auto& child : node["children"]) walk(child);
+  };
+  walk(form);
+  ASSERT_EQ(clips.size(), 2u) << "the level page's and the challenge panel's monster";
+  Problems p;
+  auto shown = [&](std::string_view owner, int id, const std::vector<int>& monsters) {
+    for (int monster : monsters) {
+      const DRMonster* row = T<DRMonster>().Find(monster);
+      if (!row) continue;  // a missing monster is reported by the reference checks
+      for (const nlohmann::json* c : clips)
+        if (!c->contains(row->Name() + "_idle")) p.Add("{0} {1}: no menu clip '{2}_idle'", owner, id, row->Name());
+    }
+  };
+  for (const auto& level : T<DRLevel>().Rows()) shown("Level", level->Id(), {level->MonsterId()});
+  for (const auto& level : T<DRChallengeLevel>().Rows()) shown("ChallengeLevel", level->Id(), level->MonsterId());
   EXPECT_NO_PROBLEMS(p);
 }
 
