@@ -91,59 +91,21 @@ bool ShapesOverlap(const b2Fixture* a, const b2Fixture* b) {
   return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
 }
 
-// Box2D pairs shapes only when one of the two bodies is dynamic, yet triggers meet whatever the body
-// types. So the shapes of a trigger ride on a dynamic body: its rigidbody's when that is dynamic,
-// otherwise one of its own that copies the pose (and velocity) of the body it belongs to. Such a
-// body carries sensors only, so nothing pushes it; without density it has its centre at its origin
-// and moves exactly like the body it copies. It never sleeps, so its contacts are always brought
-// up to date.
 // Marks the bodies a collider has to itself (user data of a Box2D body).
 constexpr std::uintptr_t kOwnBody = 1;
 
-b2Body* MakeTriggerBody(b2World& world, const b2Body& like) {
-  b2BodyDef def;
-  def.userData.pointer = kOwnBody;
-  def.type = b2_dynamicBody;
-  def.position = like.GetPosition();
-  def.angle = like.GetAngle();
-  def.linearVelocity = like.GetLinearVelocity();
-  def.angularVelocity = like.GetAngularVelocity();
-  def.gravityScale = 0;
-  def.allowSleep = false;
-  return world.CreateBody(&def);
-}
-
-// Whether the body kept its pose through Box2D's step: only velocity moves a body of a collider's
-// own or a kinematic one; a dynamic rigidbody may also be pushed out of what it hit.
-bool KeptPose(const b2Body& body) {
-  if (body.GetType() == b2_staticBody) return true;
-  if (body.GetType() == b2_dynamicBody && const_cast<b2Body&>(body).GetUserData().pointer != kOwnBody) return false;
-  return body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0;
-}
-
-// Puts the trigger body where its rigidbody's body is and gives it the same motion.
-void CopyMotion(b2Body& triggerBody, const b2Body& body) {
-  if (triggerBody.GetPosition() != body.GetPosition() || triggerBody.GetAngle() != body.GetAngle())
-    triggerBody.SetTransform(body.GetPosition(), body.GetAngle());
-  if (triggerBody.GetLinearVelocity() != body.GetLinearVelocity())
-    triggerBody.SetLinearVelocity(body.GetLinearVelocity());
-  if (triggerBody.GetAngularVelocity() != body.GetAngularVelocity())
-    triggerBody.SetAngularVelocity(body.GetAngularVelocity());
-}
-
 }  // namespace
 
-// Box2D keeps a contact for every pair whose bounds meet; the trigger pairs are read from that list
-// after each step. A trigger meets every collider but those of its own body (colliders of one
-// rigidbody may sit on separate Box2D bodies).
+// Box2D keeps contacts for solid pairs only: trigger pairs are found by FindTriggerPairs, so a
+// trigger needs no dynamic body and costs Box2D's step nothing.
 class ContactFilter2D final : public b2ContactFilter {
  public:
   explicit ContactFilter2D(const PhysicsWorld2D& world) : world_(world) {}
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    if (a->IsSensor() || b->IsSensor()) return false;
     const Collider2D& ca = *ColliderOf(a);
     const Collider2D& cb = *ColliderOf(b);
     if (world_.GetIgnoreLayerCollision(ca.layer(), cb.layer())) return false;
-    if (a->IsSensor() || b->IsSensor()) return BodyKey(ca) != BodyKey(cb);
     return b2ContactFilter::ShouldCollide(a, b);
   }
 
@@ -169,7 +131,6 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     c->world_ = nullptr;
     c->attached_ = nullptr;
     c->ownBody_ = nullptr;
-    c->triggerBody_ = nullptr;
     c->fixtures_.clear();
   }
   for (Rigidbody2D* rb : rigidbodies_) {
@@ -232,8 +193,6 @@ void PhysicsWorld2D::Step() {
     if (readBack.x != p.x || readBack.y != p.y || rb->lastAngle_ * kRadiansPerDegree != angle)
       rb->body_->SetTransform(readBack, rb->lastAngle_ * kRadiansPerDegree);
   }
-  for (Collider2D* c : colliders_)
-    if (c->triggerBody_ && c->attached_ && c->attached_->body_) CopyMotion(*c->triggerBody_, *c->attached_->body_);
   FindTriggerPairs();
   Dispatch();
 }
@@ -295,7 +254,6 @@ void PhysicsWorld2D::SyncTransforms() {
     float map[6];
     ShapeMap(*c, *bodyTransform, map);
     if (c->dirty_ || !SameMap(map, c->shapeKey_)) RebuildShape(*c);
-    if (c->triggerBody_ && c->attached_ && c->attached_->body_) CopyMotion(*c->triggerBody_, *c->attached_->body_);
   }
 }
 
@@ -389,12 +347,9 @@ void PhysicsWorld2D::Attach(Collider2D& collider) {
   collider.lastPosition_ = t.position().xy();
   collider.lastAngle_ = t.rotation();
   b2BodyDef def;
-  // A trigger's own body is dynamic (see MakeTriggerBody); it carries sensors only and has no
-  // velocity, so it stays where its transform puts it.
-  def.type = collider.isTrigger_ ? b2_dynamicBody : b2_staticBody;
+  // Only its transform moves it; triggers pair without Box2D's help (see FindTriggerPairs).
+  def.type = b2_staticBody;
   def.userData.pointer = kOwnBody;
-  def.gravityScale = 0;
-  def.allowSleep = false;
   def.position.Set(collider.lastPosition_.x, collider.lastPosition_.y);
   def.angle = collider.lastAngle_ * kRadiansPerDegree;
   collider.ownBody_ = world_->CreateBody(&def);
@@ -405,8 +360,6 @@ void PhysicsWorld2D::Detach(Collider2D& collider) {
   collider.attached_ = nullptr;
   if (collider.ownBody_) world_->DestroyBody(collider.ownBody_);
   collider.ownBody_ = nullptr;
-  if (collider.triggerBody_) world_->DestroyBody(collider.triggerBody_);
-  collider.triggerBody_ = nullptr;
 }
 
 void PhysicsWorld2D::DestroyFixtures(Collider2D& collider) {
@@ -415,20 +368,9 @@ void PhysicsWorld2D::DestroyFixtures(Collider2D& collider) {
 }
 
 b2Body* PhysicsWorld2D::ShapeBody(Collider2D& collider) {
-  if (b2Body* own = collider.ownBody_) {
-    const b2BodyType type = collider.isTrigger_ ? b2_dynamicBody : b2_staticBody;
-    if (own->GetType() != type) own->SetType(type);
-    return own;
-  }
+  if (collider.ownBody_) return collider.ownBody_;
   Rigidbody2D* rb = collider.attached_;
-  if (!rb || !rb->body_) return nullptr;
-  if (!collider.isTrigger_ || rb->body_->GetType() == b2_dynamicBody) {
-    if (collider.triggerBody_) world_->DestroyBody(collider.triggerBody_);
-    collider.triggerBody_ = nullptr;
-    return rb->body_;
-  }
-  if (!collider.triggerBody_) collider.triggerBody_ = MakeTriggerBody(*world_, *rb->body_);
-  return collider.triggerBody_;
+  return rb ? rb->body_ : nullptr;
 }
 
 void PhysicsWorld2D::RebuildShape(Collider2D& collider) {
@@ -447,9 +389,7 @@ void PhysicsWorld2D::RebuildShape(Collider2D& collider) {
   collider.BuildPieces(pieces);
   b2FixtureDef def;
   def.isSensor = collider.isTrigger_;
-  // A body of the trigger's own keeps no mass of its shapes (its centre stays at its origin).
-  const bool ownTriggerBody = collider.isTrigger_ && (body == collider.ownBody_ || body == collider.triggerBody_);
-  def.density = ownTriggerBody ? 0 : 1;
+  def.density = 1;
   def.friction = 0.4f;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
   for (const auto& piece : pieces) {
@@ -528,21 +468,54 @@ int PhysicsWorld2D::GetLayerCollisionMask(int layer) const {
 }
 
 void PhysicsWorld2D::FindTriggerPairs() {
-  // Box2D's contact list holds every pair whose bounds meet, as of the end of the step. Box2D tested
-  // the shapes at the start of the step (every pair with a trigger has an awake side, see
-  // MakeTriggerBody); a pair with a side that moved during the step is tested again as it is now.
+  // Every shape's bounds as the bodies are after the step (Box2D moved them, or SetTransform did),
+  // swept along the axis the shapes spread over most; bounds that meet, with a trigger among them
+  // and layers that meet, have their shapes tested.
   found_.clear();
-  for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
-    const b2Fixture* a = contact->GetFixtureA();
-    const b2Fixture* b = contact->GetFixtureB();
-    if (!a->IsSensor() && !b->IsSensor()) continue;
-    const bool touching =
-        KeptPose(*a->GetBody()) && KeptPose(*b->GetBody())
-            ? contact->IsTouching()
-            : b2TestOverlap(a->GetShape(), contact->GetChildIndexA(), b->GetShape(), contact->GetChildIndexB(),
-                            a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
-    if (!touching) continue;
-    found_.push_back(PairKey(ColliderOf(a)->id_, ColliderOf(b)->id_));
+  sweep_.clear();
+  b2Vec2 lo(b2_maxFloat, b2_maxFloat), hi(-b2_maxFloat, -b2_maxFloat);
+  bool anyTrigger = false;
+  for (Collider2D* c : colliders_) {
+    if (c->fixtures_.empty()) continue;
+    anyTrigger = anyTrigger || c->isTrigger_;
+    const int layer = c->filteredLayer_;
+    const bool inRange = layer >= 0 && layer < 32;
+    const std::uint32_t bit = inRange ? 1u << layer : 0;
+    const std::uint32_t meets = inRange ? layerCollisions_[static_cast<size_t>(layer)] : 0xffffffffu;
+    for (b2Fixture* f : c->fixtures_) {
+      const b2AABB& box = f->GetAABB(0);
+      sweep_.push_back({{box.lowerBound.x, box.lowerBound.y},
+                        {box.upperBound.x, box.upperBound.y},
+                        bit,
+                        meets,
+                        c->isTrigger_,
+                        BodyKey(*c),
+                        f,
+                        c});
+      lo = b2Min(lo, box.lowerBound);
+      hi = b2Max(hi, box.upperBound);
+    }
+  }
+  if (anyTrigger) {
+    const int axis = hi.x - lo.x >= hi.y - lo.y ? 0 : 1;
+    const int across = 1 - axis;
+    std::sort(sweep_.begin(), sweep_.end(),
+              [axis](const SweepEntry& a, const SweepEntry& b) { return a.lo[axis] < b.lo[axis]; });
+    for (size_t i = 0; i < sweep_.size(); ++i) {
+      const SweepEntry& e = sweep_[i];
+      for (size_t j = i + 1; j < sweep_.size() && sweep_[j].lo[axis] <= e.hi[axis]; ++j) {
+        const SweepEntry& o = sweep_[j];
+        if (!e.trigger && !o.trigger) continue;
+        if (o.lo[across] > e.hi[across] || e.lo[across] > o.hi[across]) continue;
+        // As GetIgnoreLayerCollision: a layer out of range meets everything.
+        if ((e.meets & o.layerBit) == 0 && e.layerBit != 0 && o.layerBit != 0) continue;
+        if (e.body == o.body) continue;
+        if (!b2TestOverlap(e.fixture->GetShape(), 0, o.fixture->GetShape(), 0, e.fixture->GetBody()->GetTransform(),
+                           o.fixture->GetBody()->GetTransform()))
+          continue;
+        found_.push_back(PairKey(e.collider->id_, o.collider->id_));
+      }
+    }
   }
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());

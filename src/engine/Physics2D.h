@@ -13,10 +13,11 @@
 // a little short of it still steps, so a paced frame loop steps exactly once a frame.
 //
 // Triggers. A pair of colliders on different bodies, at least one of them a trigger, touches while
-// their shapes overlap, whatever the body types. The pairs come from Box2D's own contact list (see
-// ShapeBody for how every trigger gets paired); changes are found after each step and dispatched
-// after it, never inside Box2D's step: exits first, then enters, each in the order of the colliders'
-// creation. Every ContactListener2D component on the collider's object (and on its rigidbody's
+// their shapes overlap, whatever the body types. After each step every trigger's shapes are tested
+// against their neighbours in Box2D's broadphase (Box2D keeps contacts of solid pairs only, so a
+// trigger without a rigidbody sits on a static body and costs its step nothing). Changes are
+// dispatched after the step, never inside Box2D's step: exits first, then enters, each in the order
+// of the colliders' creation. Every ContactListener2D component on the collider's object (and on its rigidbody's
 // object, when that is another one) hears them, provided its object is active and, for a Behaviour,
 // it is enabled. A collider switched off (deactivated, disabled, destroyed) leaves its pairs at once;
 // their exits come with the next dispatch to the side that still exists. An enter whose pair ended
@@ -179,6 +180,18 @@ class PhysicsWorld2D final : public FrameService {
   // Touching pairs as (lower id << 32 | higher id), sorted; and the scratch of the next search.
   std::vector<std::uint64_t> pairs_;
   std::vector<std::uint64_t> found_;
+  // Every shape's bounds, the scratch of the trigger search.
+  struct SweepEntry {
+    float lo[2];  // the shape's bounds, x and y
+    float hi[2];
+    std::uint32_t layerBit;  // 0 for a layer outside 0..31, which meets every layer
+    std::uint32_t meets;     // the layers it meets
+    bool trigger;
+    const void* body;  // what it moves with: colliders of one body never pair
+    b2Fixture* fixture;
+    Collider2D* collider;
+  };
+  std::vector<SweepEntry> sweep_;
   // Contacts waiting for the next dispatch.
   std::vector<Pending> pending_;
   // Pairs whose enter was delivered: only those hear an exit.
@@ -232,8 +245,7 @@ class Collider2D : public Behaviour {
   Vector2 offset_;
   PhysicsWorld2D* world_ = nullptr;  // set while registered
   Rigidbody2D* attached_ = nullptr;
-  b2Body* ownBody_ = nullptr;      // the body of a collider without a rigidbody
-  b2Body* triggerBody_ = nullptr;  // the body of a trigger on a rigidbody that is not dynamic
+  b2Body* ownBody_ = nullptr;  // the body of a collider without a rigidbody
   std::vector<b2Fixture*> fixtures_;
   bool dirty_ = true;
   int filteredLayer_ = -1;  // the object's layer when the fixtures were made
