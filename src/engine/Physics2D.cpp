@@ -200,13 +200,21 @@ void PhysicsWorld2D::Step() {
 namespace {
 
 // Teleports a body whose transform moved since the body last took (or gave) its pose.
-void FollowTransform(b2Body* body, const Transform& t, Vector2& lastPosition, float& lastAngle) {
-  const Vector2 position = t.position().xy();
-  const float angle = t.rotation();
+void FollowPose(b2Body* body, Vector2 position, float angle, Vector2& lastPosition, float& lastAngle) {
   if (position == lastPosition && angle == lastAngle) return;
   lastPosition = position;
   lastAngle = angle;
   body->SetTransform(b2Vec2(position.x, position.y), angle * kRadiansPerDegree);
+}
+
+void FollowTransform(b2Body* body, const Transform& t, Vector2& lastPosition, float& lastAngle) {
+  FollowPose(body, t.position().xy(), t.rotation(), lastPosition, lastAngle);
+}
+
+// The map of a collider on a body of its own: its scale.
+void OwnShapeMap(Vector3 s, float out[6]) {
+  const float m[6] = {0, 0, s.x, 0, 0, s.y};
+  std::copy(m, m + 6, out);
 }
 
 // The map from the collider's own space to its body's space, as the images of the origin and the two
@@ -214,9 +222,7 @@ void FollowTransform(b2Body* body, const Transform& t, Vector2& lastPosition, fl
 void ShapeMap(const Collider2D& collider, const Transform& bodyTransform, float out[6]) {
   const Transform& t = *collider.transform();
   if (&t == &bodyTransform) {
-    const Vector3 s = t.lossyScale();
-    const float m[6] = {0, 0, s.x, 0, 0, s.y};
-    std::copy(m, m + 6, out);
+    OwnShapeMap(t.lossyScale(), out);
     return;
   }
   const Vector2 bodyPosition = bodyTransform.position().xy();
@@ -246,13 +252,20 @@ void PhysicsWorld2D::SyncTransforms() {
   for (Rigidbody2D* rb : rigidbodies_)
     if (rb->body_) FollowTransform(rb->body_, *rb->transform(), rb->lastPosition_, rb->lastAngle_);
   for (Collider2D* c : colliders_) {
-    if (c->ownBody_) FollowTransform(c->ownBody_, *c->transform(), c->lastPosition_, c->lastAngle_);
-    if (c->RefreshGeometry()) c->dirty_ = true;
-    // Box2D decides a pair once, when its fixtures meet: a new layer takes new fixtures.
-    if (c->layer() != c->filteredLayer_) c->dirty_ = true;
-    const Transform* bodyTransform = c->attached_ ? c->attached_->transform() : c->transform();
     float map[6];
-    ShapeMap(*c, *bodyTransform, map);
+    if (c->ownBody_) {
+      // One walk up the parents for the pose and the shape's scale: most colliders are of this kind.
+      Vector3 position, scale;
+      float angle;
+      c->transform()->GetWorldPose(position, angle, scale);
+      FollowPose(c->ownBody_, position.xy(), angle, c->lastPosition_, c->lastAngle_);
+      OwnShapeMap(scale, map);
+    } else {
+      ShapeMap(*c, c->attached_ ? *c->attached_->transform() : *c->transform(), map);
+    }
+    if (c->RefreshGeometry()) c->dirty_ = true;
+    // Pairs are decided by layer: a new layer takes new fixtures.
+    if (c->layer() != c->filteredLayer_) c->dirty_ = true;
     if (c->dirty_ || !SameMap(map, c->shapeKey_)) RebuildShape(*c);
   }
 }
