@@ -172,7 +172,11 @@ void PhysicsWorld2D::Tick(const Time& time) {
 }
 
 void PhysicsWorld2D::Step() {
-  SyncTransforms();
+  // Without rigidbodies nothing in Box2D moves by itself or meets anything: the bodies of colliders
+  // of their own then follow their transforms only when a query asks, and the trigger search takes
+  // the poses from the transforms. Box2D still steps, to take in the shapes made (and the bodies a
+  // query moved) since the last step.
+  SyncShapes(!rigidbodies_.empty());
   world_->Step(fixedStep_, 8, 3);
   ++stepCount_;
   // Moved bodies write their pose back to their objects.
@@ -248,7 +252,9 @@ bool SameMap(const float a[6], const float b[6]) {
 
 }  // namespace
 
-void PhysicsWorld2D::SyncTransforms() {
+void PhysicsWorld2D::SyncTransforms() { SyncShapes(true); }
+
+void PhysicsWorld2D::SyncShapes(bool bodies) {
   for (Rigidbody2D* rb : rigidbodies_)
     if (rb->body_) FollowTransform(rb->body_, *rb->transform(), rb->lastPosition_, rb->lastAngle_);
   for (Collider2D* c : colliders_) {
@@ -258,7 +264,9 @@ void PhysicsWorld2D::SyncTransforms() {
       Vector3 position, scale;
       float angle;
       c->transform()->GetWorldPose(position, angle, scale);
-      FollowPose(c->ownBody_, position.xy(), angle, c->lastPosition_, c->lastAngle_);
+      c->pose_ = position.xy();
+      c->poseAngle_ = angle;
+      if (bodies) FollowPose(c->ownBody_, c->pose_, angle, c->lastPosition_, c->lastAngle_);
       OwnShapeMap(scale, map);
     } else {
       ShapeMap(*c, c->attached_ ? *c->attached_->transform() : *c->transform(), map);
@@ -359,6 +367,8 @@ void PhysicsWorld2D::Attach(Collider2D& collider) {
   const Transform& t = *collider.transform();
   collider.lastPosition_ = t.position().xy();
   collider.lastAngle_ = t.rotation();
+  collider.pose_ = collider.lastPosition_;
+  collider.poseAngle_ = collider.lastAngle_;
   b2BodyDef def;
   // Only its transform moves it; triggers pair without Box2D's help (see FindTriggerPairs).
   def.type = b2_staticBody;
@@ -495,10 +505,18 @@ void PhysicsWorld2D::FindTriggerPairs() {
     const bool inRange = layer >= 0 && layer < 32;
     const std::uint32_t bit = inRange ? 1u << layer : 0;
     const std::uint32_t meets = inRange ? layerCollisions_[static_cast<size_t>(layer)] : 0xffffffffu;
+    // A body of its own may lag its transform (see Step); its pose is taken as SetTransform takes it.
+    b2Transform xf;
+    if (c->ownBody_)
+      xf.Set(b2Vec2(c->pose_.x, c->pose_.y), c->poseAngle_ * kRadiansPerDegree);
+    else
+      xf = c->fixtures_.front()->GetBody()->GetTransform();
     for (b2Fixture* f : c->fixtures_) {
-      const b2AABB& box = f->GetAABB(0);
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, xf, 0);
       sweep_.push_back({{box.lowerBound.x, box.lowerBound.y},
                         {box.upperBound.x, box.upperBound.y},
+                        {xf.p.x, xf.p.y, xf.q.s, xf.q.c},
                         bit,
                         meets,
                         c->isTrigger_,
@@ -509,6 +527,13 @@ void PhysicsWorld2D::FindTriggerPairs() {
       hi = b2Max(hi, box.upperBound);
     }
   }
+  auto pose = [](const SweepEntry& e) {
+    b2Transform xf;
+    xf.p.Set(e.xf[0], e.xf[1]);
+    xf.q.s = e.xf[2];
+    xf.q.c = e.xf[3];
+    return xf;
+  };
   if (anyTrigger) {
     const int axis = hi.x - lo.x >= hi.y - lo.y ? 0 : 1;
     const int across = 1 - axis;
@@ -523,9 +548,7 @@ void PhysicsWorld2D::FindTriggerPairs() {
         // As GetIgnoreLayerCollision: a layer out of range meets everything.
         if ((e.meets & o.layerBit) == 0 && e.layerBit != 0 && o.layerBit != 0) continue;
         if (e.body == o.body) continue;
-        if (!b2TestOverlap(e.fixture->GetShape(), 0, o.fixture->GetShape(), 0, e.fixture->GetBody()->GetTransform(),
-                           o.fixture->GetBody()->GetTransform()))
-          continue;
+        if (!b2TestOverlap(e.fixture->GetShape(), 0, o.fixture->GetShape(), 0, pose(e), pose(o))) continue;
         found_.push_back(PairKey(e.collider->id_, o.collider->id_));
       }
     }
@@ -1033,7 +1056,7 @@ void Rigidbody2D::set_bodyType(RigidbodyType2D type) {
   type_ = type;
   static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
   if (body_) body_->SetType(kTypes[static_cast<int>(type)]);
-  // Its triggers move onto the body, or off it (see ShapeBody).
+  // Its shapes are made again on the body of the new type.
   for (Collider2D* c : colliders_) c->dirty_ = true;
 }
 

@@ -6,7 +6,8 @@
 // collider is switched on, or when such a rigidbody is switched on later); without one it sits on a
 // static body of its own. Every body follows its transform: before each step a transform that moved
 // teleports its body, and after the step dynamic and kinematic bodies that moved write their pose
-// back. Shapes take the transform's scale (and a child collider's place under its body).
+// back. While the world has no rigidbody at all, bodies of their own follow only before a query. Shapes take the
+// transform's scale (and a child collider's place under its body).
 //
 // Steps. The world steps on game time in fixed steps (an accumulator, at most kMaxStepsPerFrame per
 // frame), so nothing steps while the time scale is 0. The step is the frame's, and a frame that falls
@@ -160,6 +161,8 @@ class PhysicsWorld2D final : public FrameService {
   void DestroyFixtures(Collider2D& collider);
   // Ends every touching pair of the collider, queuing the exits.
   void DropPairs(Collider2D& collider);
+  // Brings the shapes up to date, and the bodies too when `bodies`.
+  void SyncShapes(bool bodies);
   void FindTriggerPairs();
   void Dispatch();
   void Deliver(Collider2D& receiver, Collider2D& other, bool enter);
@@ -184,6 +187,7 @@ class PhysicsWorld2D final : public FrameService {
   struct SweepEntry {
     float lo[2];  // the shape's bounds, x and y
     float hi[2];
+    float xf[4];             // its body's pose: position, sine and cosine
     std::uint32_t layerBit;  // 0 for a layer outside 0..31, which meets every layer
     std::uint32_t meets;     // the layers it meets
     bool trigger;
@@ -252,6 +256,8 @@ class Collider2D : public Behaviour {
   float shapeKey_[6] = {};  // the object-to-body map the fixtures were built with
   Vector2 lastPosition_;    // the pose its own body last took from the transform
   float lastAngle_ = 0;
+  Vector2 pose_;  // its transform's pose at the last sync, which its own body may not have taken yet
+  float poseAngle_ = 0;
 };
 
 // "size": [w, h] (default 1 x 1).

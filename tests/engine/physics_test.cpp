@@ -265,9 +265,12 @@ TEST_F(PhysicsTest, ACrowdPairsExactlyWhatOverlapsAndItsLayersLetMeet) {
   struct Case {
     const char* name;
     Vector2 spread;
-    Vector2 drift;  // how far the triggers move a step
+    Vector2 drift;   // how far the triggers move a step
+    bool rigidbody;  // one far away makes Box2D move every body before each step
   };
-  const Case cases[] = {{"wide", {24, 3}, {0.13f, 0.02f}}, {"tall", {3, 24}, {0.02f, 0.13f}}};
+  const Case cases[] = {{"wide", {24, 3}, {0.13f, 0.02f}, false},
+                        {"tall", {3, 24}, {0.02f, 0.13f}, false},
+                        {"wide, with a rigidbody", {24, 3}, {0.13f, 0.02f}, true}};
   std::uint32_t seed = 12345;
   auto unit = [&seed] {
     seed = seed * 1664525u + 1013904223u;
@@ -278,6 +281,7 @@ TEST_F(PhysicsTest, ACrowdPairsExactlyWhatOverlapsAndItsLayersLetMeet) {
     PairTracker::Pairs told;
     std::vector<Collider2D*> all;
     std::vector<Transform*> movers;
+    if (c.rigidbody) scene().CreateObject("Far")->AddComponent<Rigidbody2D>()->set_bodyType(RigidbodyType2D::Kinematic);
     const int layers[] = {kEnemy, kShot, kMissile, 0};
     for (int i = 0; i < 160; ++i) {
       const int layer = layers[i % 4];
@@ -324,6 +328,37 @@ TEST_F(PhysicsTest, ACrowdPairsExactlyWhatOverlapsAndItsLayersLetMeet) {
     scene().Clear();
     Step();  // the exits of the cleared crowd go nowhere
   }
+}
+
+// Without rigidbodies the steps leave the bodies where they were; queries and a rigidbody that
+// arrives later still find every collider where its transform is.
+TEST_F(PhysicsTest, CollidersMovedOnlyByTheirTransformsAreWhereTheyStandForQueriesAndNewBodies) {
+  GameObject* wall = Box("Wall", {0, 0});
+  GameObject* shot = Box("Shot", {5, 0}, true);
+  for (int i = 1; i <= 3; ++i) {
+    wall->transform()->set_position({10.0f * static_cast<float>(i), 0, 0});
+    Step();
+  }
+  shot->transform()->set_position({30.2f, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Journal{"Wall enters Shot", "Shot enters Wall"}));
+  EXPECT_EQ(world().OverlapPoint({30, 0}, kAllLayers, false), wall->GetComponent<Collider2D>());
+  EXPECT_EQ(world().OverlapPoint({0, 0}), nullptr);
+
+  // A falling dynamic body lands on the wall where it stands now, after more steps that moved it.
+  wall->transform()->set_position({40, 0, 0});
+  shot->transform()->set_position({5, 0, 0});
+  Step();
+  Take();
+  wall->transform()->set_position({50, 0, 0});
+  Step();
+  GameObject* crate = scene().CreateObject("Crate");
+  crate->transform()->set_position({50, 2, 0});
+  crate->AddComponent<BoxCollider2D>();
+  auto* rb = crate->AddComponent<Rigidbody2D>();
+  rb->set_gravityScale(1);
+  for (int i = 0; i < 120; ++i) Step();
+  EXPECT_NEAR(crate->transform()->position().y, 1, 0.05f) << "resting on the wall";
 }
 
 TEST_F(PhysicsTest, TriggersOfOneRigidbodyIgnoreItAndFollowItsMotion) {
