@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -537,19 +538,56 @@ void PhysicsWorld2D::FindTriggerPairs() {
   if (anyTrigger) {
     const int axis = hi.x - lo.x >= hi.y - lo.y ? 0 : 1;
     const int across = 1 - axis;
-    std::sort(sweep_.begin(), sweep_.end(),
-              [axis](const SweepEntry& a, const SweepEntry& b) { return a.lo[axis] < b.lo[axis]; });
+    // By layer, then along the axis: only layers that meet are swept against each other.
+    auto group = [](const SweepEntry& e) { return e.layerBit ? std::countr_zero(e.layerBit) : 32; };
+    std::sort(sweep_.begin(), sweep_.end(), [&](const SweepEntry& a, const SweepEntry& b) {
+      const int ga = group(a), gb = group(b);
+      return ga != gb ? ga < gb : a.lo[axis] < b.lo[axis];
+    });
+    auto test = [&](const SweepEntry& e, const SweepEntry& o) {
+      if (!e.trigger && !o.trigger) return;
+      if (o.lo[across] > e.hi[across] || e.lo[across] > o.hi[across]) return;
+      if (e.body == o.body) return;
+      if (!b2TestOverlap(e.fixture->GetShape(), 0, o.fixture->GetShape(), 0, pose(e), pose(o))) return;
+      found_.push_back(PairKey(e.collider->id_, o.collider->id_));
+    };
+    struct Run {
+      size_t begin, end;
+      bool trigger;  // holds a trigger
+    };
+    std::vector<Run> runs;
     for (size_t i = 0; i < sweep_.size(); ++i) {
-      const SweepEntry& e = sweep_[i];
-      for (size_t j = i + 1; j < sweep_.size() && sweep_[j].lo[axis] <= e.hi[axis]; ++j) {
-        const SweepEntry& o = sweep_[j];
-        if (!e.trigger && !o.trigger) continue;
-        if (o.lo[across] > e.hi[across] || e.lo[across] > o.hi[across]) continue;
+      if (i == 0 || group(sweep_[i]) != group(sweep_[i - 1])) runs.push_back({i, i, false});
+      runs.back().end = i + 1;
+      runs.back().trigger = runs.back().trigger || sweep_[i].trigger;
+    }
+    for (size_t r = 0; r < runs.size(); ++r) {
+      for (size_t q = r; q < runs.size(); ++q) {
+        const Run& A = runs[r];
+        const Run& B = runs[q];
+        if (!A.trigger && !B.trigger) continue;
+        const SweepEntry& a0 = sweep_[A.begin];
+        const SweepEntry& b0 = sweep_[B.begin];
         // As GetIgnoreLayerCollision: a layer out of range meets everything.
-        if ((e.meets & o.layerBit) == 0 && e.layerBit != 0 && o.layerBit != 0) continue;
-        if (e.body == o.body) continue;
-        if (!b2TestOverlap(e.fixture->GetShape(), 0, o.fixture->GetShape(), 0, pose(e), pose(o))) continue;
-        found_.push_back(PairKey(e.collider->id_, o.collider->id_));
+        if ((a0.meets & b0.layerBit) == 0 && a0.layerBit != 0 && b0.layerBit != 0) continue;
+        if (r == q) {
+          for (size_t i = A.begin; i < A.end; ++i)
+            for (size_t j = i + 1; j < A.end && sweep_[j].lo[axis] <= sweep_[i].hi[axis]; ++j)
+              test(sweep_[i], sweep_[j]);
+          continue;
+        }
+        // Two sorted runs: whichever of the next two starts first meets those of the other run that
+        // start within it.
+        size_t i = A.begin, j = B.begin;
+        while (i < A.end && j < B.end) {
+          if (sweep_[i].lo[axis] <= sweep_[j].lo[axis]) {
+            for (size_t k = j; k < B.end && sweep_[k].lo[axis] <= sweep_[i].hi[axis]; ++k) test(sweep_[i], sweep_[k]);
+            ++i;
+          } else {
+            for (size_t k = i; k < A.end && sweep_[k].lo[axis] <= sweep_[j].hi[axis]; ++k) test(sweep_[k], sweep_[j]);
+            ++j;
+          }
+        }
       }
     }
   }

@@ -282,9 +282,10 @@ TEST_F(PhysicsTest, ACrowdPairsExactlyWhatOverlapsAndItsLayersLetMeet) {
     std::vector<Collider2D*> all;
     std::vector<Transform*> movers;
     if (c.rigidbody) scene().CreateObject("Far")->AddComponent<Rigidbody2D>()->set_bodyType(RigidbodyType2D::Kinematic);
-    const int layers[] = {kEnemy, kShot, kMissile, 0};
+    // Layer 40 is out of the table's range, so it meets every layer.
+    const int layers[] = {kEnemy, kShot, kMissile, 0, 40};
     for (int i = 0; i < 160; ++i) {
-      const int layer = layers[i % 4];
+      const int layer = layers[i % 5];
       GameObject* object = scene().CreateObject("Crowd");
       object->set_layer(layer);
       object->transform()->set_position({c.spread.x * unit(), c.spread.y * unit(), 0});
