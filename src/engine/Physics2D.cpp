@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -91,59 +92,21 @@ bool ShapesOverlap(const b2Fixture* a, const b2Fixture* b) {
   return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
 }
 
-// Box2D pairs shapes only when one of the two bodies is dynamic, yet triggers meet whatever the body
-// types. So the shapes of a trigger ride on a dynamic body: its rigidbody's when that is dynamic,
-// otherwise one of its own that copies the pose (and velocity) of the body it belongs to. Such a
-// body carries sensors only, so nothing pushes it; without density it has its centre at its origin
-// and moves exactly like the body it copies. It never sleeps, so its contacts are always brought
-// up to date.
 // Marks the bodies a collider has to itself (user data of a Box2D body).
 constexpr std::uintptr_t kOwnBody = 1;
 
-b2Body* MakeTriggerBody(b2World& world, const b2Body& like) {
-  b2BodyDef def;
-  def.userData.pointer = kOwnBody;
-  def.type = b2_dynamicBody;
-  def.position = like.GetPosition();
-  def.angle = like.GetAngle();
-  def.linearVelocity = like.GetLinearVelocity();
-  def.angularVelocity = like.GetAngularVelocity();
-  def.gravityScale = 0;
-  def.allowSleep = false;
-  return world.CreateBody(&def);
-}
-
-// Whether the body kept its pose through Box2D's step: only velocity moves a body of a collider's
-// own or a kinematic one; a dynamic rigidbody may also be pushed out of what it hit.
-bool KeptPose(const b2Body& body) {
-  if (body.GetType() == b2_staticBody) return true;
-  if (body.GetType() == b2_dynamicBody && const_cast<b2Body&>(body).GetUserData().pointer != kOwnBody) return false;
-  return body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0;
-}
-
-// Puts the trigger body where its rigidbody's body is and gives it the same motion.
-void CopyMotion(b2Body& triggerBody, const b2Body& body) {
-  if (triggerBody.GetPosition() != body.GetPosition() || triggerBody.GetAngle() != body.GetAngle())
-    triggerBody.SetTransform(body.GetPosition(), body.GetAngle());
-  if (triggerBody.GetLinearVelocity() != body.GetLinearVelocity())
-    triggerBody.SetLinearVelocity(body.GetLinearVelocity());
-  if (triggerBody.GetAngularVelocity() != body.GetAngularVelocity())
-    triggerBody.SetAngularVelocity(body.GetAngularVelocity());
-}
-
 }  // namespace
 
-// Box2D keeps a contact for every pair whose bounds meet; the trigger pairs are read from that list
-// after each step. A trigger meets every collider but those of its own body (colliders of one
-// rigidbody may sit on separate Box2D bodies).
+// Box2D keeps contacts for solid pairs only: trigger pairs are found by FindTriggerPairs, so a
+// trigger needs no dynamic body and costs Box2D's step nothing.
 class ContactFilter2D final : public b2ContactFilter {
  public:
   explicit ContactFilter2D(const PhysicsWorld2D& world) : world_(world) {}
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    if (a->IsSensor() || b->IsSensor()) return false;
     const Collider2D& ca = *ColliderOf(a);
     const Collider2D& cb = *ColliderOf(b);
     if (world_.GetIgnoreLayerCollision(ca.layer(), cb.layer())) return false;
-    if (a->IsSensor() || b->IsSensor()) return BodyKey(ca) != BodyKey(cb);
     return b2ContactFilter::ShouldCollide(a, b);
   }
 
@@ -169,7 +132,6 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     c->world_ = nullptr;
     c->attached_ = nullptr;
     c->ownBody_ = nullptr;
-    c->triggerBody_ = nullptr;
     c->fixtures_.clear();
   }
   for (Rigidbody2D* rb : rigidbodies_) {
@@ -211,7 +173,11 @@ void PhysicsWorld2D::Tick(const Time& time) {
 }
 
 void PhysicsWorld2D::Step() {
-  SyncTransforms();
+  // Without rigidbodies nothing in Box2D moves by itself or meets anything: the bodies of colliders
+  // of their own then follow their transforms only when a query asks, and the trigger search takes
+  // the poses from the transforms. Box2D still steps, to take in the shapes made (and the bodies a
+  // query moved) since the last step.
+  SyncShapes(!rigidbodies_.empty());
   world_->Step(fixedStep_, 8, 3);
   ++stepCount_;
   // Moved bodies write their pose back to their objects.
@@ -232,8 +198,6 @@ void PhysicsWorld2D::Step() {
     if (readBack.x != p.x || readBack.y != p.y || rb->lastAngle_ * kRadiansPerDegree != angle)
       rb->body_->SetTransform(readBack, rb->lastAngle_ * kRadiansPerDegree);
   }
-  for (Collider2D* c : colliders_)
-    if (c->triggerBody_ && c->attached_ && c->attached_->body_) CopyMotion(*c->triggerBody_, *c->attached_->body_);
   FindTriggerPairs();
   Dispatch();
 }
@@ -241,13 +205,21 @@ void PhysicsWorld2D::Step() {
 namespace {
 
 // Teleports a body whose transform moved since the body last took (or gave) its pose.
-void FollowTransform(b2Body* body, const Transform& t, Vector2& lastPosition, float& lastAngle) {
-  const Vector2 position = t.position().xy();
-  const float angle = t.rotation();
+void FollowPose(b2Body* body, Vector2 position, float angle, Vector2& lastPosition, float& lastAngle) {
   if (position == lastPosition && angle == lastAngle) return;
   lastPosition = position;
   lastAngle = angle;
   body->SetTransform(b2Vec2(position.x, position.y), angle * kRadiansPerDegree);
+}
+
+void FollowTransform(b2Body* body, const Transform& t, Vector2& lastPosition, float& lastAngle) {
+  FollowPose(body, t.position().xy(), t.rotation(), lastPosition, lastAngle);
+}
+
+// The map of a collider on a body of its own: its scale.
+void OwnShapeMap(Vector3 s, float out[6]) {
+  const float m[6] = {0, 0, s.x, 0, 0, s.y};
+  std::copy(m, m + 6, out);
 }
 
 // The map from the collider's own space to its body's space, as the images of the origin and the two
@@ -255,9 +227,7 @@ void FollowTransform(b2Body* body, const Transform& t, Vector2& lastPosition, fl
 void ShapeMap(const Collider2D& collider, const Transform& bodyTransform, float out[6]) {
   const Transform& t = *collider.transform();
   if (&t == &bodyTransform) {
-    const Vector3 s = t.lossyScale();
-    const float m[6] = {0, 0, s.x, 0, 0, s.y};
-    std::copy(m, m + 6, out);
+    OwnShapeMap(t.lossyScale(), out);
     return;
   }
   const Vector2 bodyPosition = bodyTransform.position().xy();
@@ -283,19 +253,29 @@ bool SameMap(const float a[6], const float b[6]) {
 
 }  // namespace
 
-void PhysicsWorld2D::SyncTransforms() {
+void PhysicsWorld2D::SyncTransforms() { SyncShapes(true); }
+
+void PhysicsWorld2D::SyncShapes(bool bodies) {
   for (Rigidbody2D* rb : rigidbodies_)
     if (rb->body_) FollowTransform(rb->body_, *rb->transform(), rb->lastPosition_, rb->lastAngle_);
   for (Collider2D* c : colliders_) {
-    if (c->ownBody_) FollowTransform(c->ownBody_, *c->transform(), c->lastPosition_, c->lastAngle_);
-    if (c->RefreshGeometry()) c->dirty_ = true;
-    // Box2D decides a pair once, when its fixtures meet: a new layer takes new fixtures.
-    if (c->layer() != c->filteredLayer_) c->dirty_ = true;
-    const Transform* bodyTransform = c->attached_ ? c->attached_->transform() : c->transform();
     float map[6];
-    ShapeMap(*c, *bodyTransform, map);
+    if (c->ownBody_) {
+      // One walk up the parents for the pose and the shape's scale: most colliders are of this kind.
+      Vector3 position, scale;
+      float angle;
+      c->transform()->GetWorldPose(position, angle, scale);
+      c->pose_ = position.xy();
+      c->poseAngle_ = angle;
+      if (bodies) FollowPose(c->ownBody_, c->pose_, angle, c->lastPosition_, c->lastAngle_);
+      OwnShapeMap(scale, map);
+    } else {
+      ShapeMap(*c, c->attached_ ? *c->attached_->transform() : *c->transform(), map);
+    }
+    if (c->RefreshGeometry()) c->dirty_ = true;
+    // Pairs are decided by layer: a new layer takes new fixtures.
+    if (c->layer() != c->filteredLayer_) c->dirty_ = true;
     if (c->dirty_ || !SameMap(map, c->shapeKey_)) RebuildShape(*c);
-    if (c->triggerBody_ && c->attached_ && c->attached_->body_) CopyMotion(*c->triggerBody_, *c->attached_->body_);
   }
 }
 
@@ -388,13 +368,12 @@ void PhysicsWorld2D::Attach(Collider2D& collider) {
   const Transform& t = *collider.transform();
   collider.lastPosition_ = t.position().xy();
   collider.lastAngle_ = t.rotation();
+  collider.pose_ = collider.lastPosition_;
+  collider.poseAngle_ = collider.lastAngle_;
   b2BodyDef def;
-  // A trigger's own body is dynamic (see MakeTriggerBody); it carries sensors only and has no
-  // velocity, so it stays where its transform puts it.
-  def.type = collider.isTrigger_ ? b2_dynamicBody : b2_staticBody;
+  // Only its transform moves it; triggers pair without Box2D's help (see FindTriggerPairs).
+  def.type = b2_staticBody;
   def.userData.pointer = kOwnBody;
-  def.gravityScale = 0;
-  def.allowSleep = false;
   def.position.Set(collider.lastPosition_.x, collider.lastPosition_.y);
   def.angle = collider.lastAngle_ * kRadiansPerDegree;
   collider.ownBody_ = world_->CreateBody(&def);
@@ -405,8 +384,6 @@ void PhysicsWorld2D::Detach(Collider2D& collider) {
   collider.attached_ = nullptr;
   if (collider.ownBody_) world_->DestroyBody(collider.ownBody_);
   collider.ownBody_ = nullptr;
-  if (collider.triggerBody_) world_->DestroyBody(collider.triggerBody_);
-  collider.triggerBody_ = nullptr;
 }
 
 void PhysicsWorld2D::DestroyFixtures(Collider2D& collider) {
@@ -415,20 +392,9 @@ void PhysicsWorld2D::DestroyFixtures(Collider2D& collider) {
 }
 
 b2Body* PhysicsWorld2D::ShapeBody(Collider2D& collider) {
-  if (b2Body* own = collider.ownBody_) {
-    const b2BodyType type = collider.isTrigger_ ? b2_dynamicBody : b2_staticBody;
-    if (own->GetType() != type) own->SetType(type);
-    return own;
-  }
+  if (collider.ownBody_) return collider.ownBody_;
   Rigidbody2D* rb = collider.attached_;
-  if (!rb || !rb->body_) return nullptr;
-  if (!collider.isTrigger_ || rb->body_->GetType() == b2_dynamicBody) {
-    if (collider.triggerBody_) world_->DestroyBody(collider.triggerBody_);
-    collider.triggerBody_ = nullptr;
-    return rb->body_;
-  }
-  if (!collider.triggerBody_) collider.triggerBody_ = MakeTriggerBody(*world_, *rb->body_);
-  return collider.triggerBody_;
+  return rb ? rb->body_ : nullptr;
 }
 
 void PhysicsWorld2D::RebuildShape(Collider2D& collider) {
@@ -447,9 +413,7 @@ void PhysicsWorld2D::RebuildShape(Collider2D& collider) {
   collider.BuildPieces(pieces);
   b2FixtureDef def;
   def.isSensor = collider.isTrigger_;
-  // A body of the trigger's own keeps no mass of its shapes (its centre stays at its origin).
-  const bool ownTriggerBody = collider.isTrigger_ && (body == collider.ownBody_ || body == collider.triggerBody_);
-  def.density = ownTriggerBody ? 0 : 1;
+  def.density = 1;
   def.friction = 0.4f;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
   for (const auto& piece : pieces) {
@@ -528,21 +492,104 @@ int PhysicsWorld2D::GetLayerCollisionMask(int layer) const {
 }
 
 void PhysicsWorld2D::FindTriggerPairs() {
-  // Box2D's contact list holds every pair whose bounds meet, as of the end of the step. Box2D tested
-  // the shapes at the start of the step (every pair with a trigger has an awake side, see
-  // MakeTriggerBody); a pair with a side that moved during the step is tested again as it is now.
+  // Every shape's bounds as the bodies are after the step (Box2D moved them, or SetTransform did),
+  // swept along the axis the shapes spread over most; bounds that meet, with a trigger among them
+  // and layers that meet, have their shapes tested.
   found_.clear();
-  for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
-    const b2Fixture* a = contact->GetFixtureA();
-    const b2Fixture* b = contact->GetFixtureB();
-    if (!a->IsSensor() && !b->IsSensor()) continue;
-    const bool touching =
-        KeptPose(*a->GetBody()) && KeptPose(*b->GetBody())
-            ? contact->IsTouching()
-            : b2TestOverlap(a->GetShape(), contact->GetChildIndexA(), b->GetShape(), contact->GetChildIndexB(),
-                            a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
-    if (!touching) continue;
-    found_.push_back(PairKey(ColliderOf(a)->id_, ColliderOf(b)->id_));
+  sweep_.clear();
+  b2Vec2 lo(b2_maxFloat, b2_maxFloat), hi(-b2_maxFloat, -b2_maxFloat);
+  bool anyTrigger = false;
+  for (Collider2D* c : colliders_) {
+    if (c->fixtures_.empty()) continue;
+    anyTrigger = anyTrigger || c->isTrigger_;
+    const int layer = c->filteredLayer_;
+    const bool inRange = layer >= 0 && layer < 32;
+    const std::uint32_t bit = inRange ? 1u << layer : 0;
+    const std::uint32_t meets = inRange ? layerCollisions_[static_cast<size_t>(layer)] : 0xffffffffu;
+    // A body of its own may lag its transform (see Step); its pose is taken as SetTransform takes it.
+    b2Transform xf;
+    if (c->ownBody_)
+      xf.Set(b2Vec2(c->pose_.x, c->pose_.y), c->poseAngle_ * kRadiansPerDegree);
+    else
+      xf = c->fixtures_.front()->GetBody()->GetTransform();
+    for (b2Fixture* f : c->fixtures_) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, xf, 0);
+      sweep_.push_back({{box.lowerBound.x, box.lowerBound.y},
+                        {box.upperBound.x, box.upperBound.y},
+                        {xf.p.x, xf.p.y, xf.q.s, xf.q.c},
+                        bit,
+                        meets,
+                        c->isTrigger_,
+                        BodyKey(*c),
+                        f,
+                        c});
+      lo = b2Min(lo, box.lowerBound);
+      hi = b2Max(hi, box.upperBound);
+    }
+  }
+  auto pose = [](const SweepEntry& e) {
+    b2Transform xf;
+    xf.p.Set(e.xf[0], e.xf[1]);
+    xf.q.s = e.xf[2];
+    xf.q.c = e.xf[3];
+    return xf;
+  };
+  if (anyTrigger) {
+    const int axis = hi.x - lo.x >= hi.y - lo.y ? 0 : 1;
+    const int across = 1 - axis;
+    // By layer, then along the axis: only layers that meet are swept against each other.
+    auto group = [](const SweepEntry& e) { return e.layerBit ? std::countr_zero(e.layerBit) : 32; };
+    std::sort(sweep_.begin(), sweep_.end(), [&](const SweepEntry& a, const SweepEntry& b) {
+      const int ga = group(a), gb = group(b);
+      return ga != gb ? ga < gb : a.lo[axis] < b.lo[axis];
+    });
+    auto test = [&](const SweepEntry& e, const SweepEntry& o) {
+      if (!e.trigger && !o.trigger) return;
+      if (o.lo[across] > e.hi[across] || e.lo[across] > o.hi[across]) return;
+      if (e.body == o.body) return;
+      if (!b2TestOverlap(e.fixture->GetShape(), 0, o.fixture->GetShape(), 0, pose(e), pose(o))) return;
+      found_.push_back(PairKey(e.collider->id_, o.collider->id_));
+    };
+    struct Run {
+      size_t begin, end;
+      bool trigger;  // holds a trigger
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < sweep_.size(); ++i) {
+      if (i == 0 || group(sweep_[i]) != group(sweep_[i - 1])) runs.push_back({i, i, false});
+      runs.back().end = i + 1;
+      runs.back().trigger = runs.back().trigger || sweep_[i].trigger;
+    }
+    for (size_t r = 0; r < runs.size(); ++r) {
+      for (size_t q = r; q < runs.size(); ++q) {
+        const Run& A = runs[r];
+        const Run& B = runs[q];
+        if (!A.trigger && !B.trigger) continue;
+        const SweepEntry& a0 = sweep_[A.begin];
+        const SweepEntry& b0 = sweep_[B.begin];
+        // As GetIgnoreLayerCollision: a layer out of range meets everything.
+        if ((a0.meets & b0.layerBit) == 0 && a0.layerBit != 0 && b0.layerBit != 0) continue;
+        if (r == q) {
+          for (size_t i = A.begin; i < A.end; ++i)
+            for (size_t j = i + 1; j < A.end && sweep_[j].lo[axis] <= sweep_[i].hi[axis]; ++j)
+              test(sweep_[i], sweep_[j]);
+          continue;
+        }
+        // Two sorted runs: whichever of the next two starts first meets those of the other run that
+        // start within it.
+        size_t i = A.begin, j = B.begin;
+        while (i < A.end && j < B.end) {
+          if (sweep_[i].lo[axis] <= sweep_[j].lo[axis]) {
+            for (size_t k = j; k < B.end && sweep_[k].lo[axis] <= sweep_[i].hi[axis]; ++k) test(sweep_[i], sweep_[k]);
+            ++i;
+          } else {
+            for (size_t k = i; k < A.end && sweep_[k].lo[axis] <= sweep_[j].hi[axis]; ++k) test(sweep_[k], sweep_[j]);
+            ++j;
+          }
+        }
+      }
+    }
   }
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
@@ -1047,7 +1094,7 @@ void Rigidbody2D::set_bodyType(RigidbodyType2D type) {
   type_ = type;
   static constexpr b2BodyType kTypes[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
   if (body_) body_->SetType(kTypes[static_cast<int>(type)]);
-  // Its triggers move onto the body, or off it (see ShapeBody).
+  // Its shapes are made again on the body of the new type.
   for (Collider2D* c : colliders_) c->dirty_ = true;
 }
 

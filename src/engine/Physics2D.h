@@ -6,17 +6,19 @@
 // collider is switched on, or when such a rigidbody is switched on later); without one it sits on a
 // static body of its own. Every body follows its transform: before each step a transform that moved
 // teleports its body, and after the step dynamic and kinematic bodies that moved write their pose
-// back. Shapes take the transform's scale (and a child collider's place under its body).
+// back. While the world has no rigidbody at all, bodies of their own follow only before a query. Shapes take the
+// transform's scale (and a child collider's place under its body).
 //
 // Steps. The world steps on game time in fixed steps (an accumulator, at most kMaxStepsPerFrame per
 // frame), so nothing steps while the time scale is 0. The step is the frame's, and a frame that falls
 // a little short of it still steps, so a paced frame loop steps exactly once a frame.
 //
 // Triggers. A pair of colliders on different bodies, at least one of them a trigger, touches while
-// their shapes overlap, whatever the body types. The pairs come from Box2D's own contact list (see
-// ShapeBody for how every trigger gets paired); changes are found after each step and dispatched
-// after it, never inside Box2D's step: exits first, then enters, each in the order of the colliders'
-// creation. Every ContactListener2D component on the collider's object (and on its rigidbody's
+// their shapes overlap, whatever the body types. After each step every trigger's shapes are tested
+// against their neighbours in Box2D's broadphase (Box2D keeps contacts of solid pairs only, so a
+// trigger without a rigidbody sits on a static body and costs its step nothing). Changes are
+// dispatched after the step, never inside Box2D's step: exits first, then enters, each in the order
+// of the colliders' creation. Every ContactListener2D component on the collider's object (and on its rigidbody's
 // object, when that is another one) hears them, provided its object is active and, for a Behaviour,
 // it is enabled. A collider switched off (deactivated, disabled, destroyed) leaves its pairs at once;
 // their exits come with the next dispatch to the side that still exists. An enter whose pair ended
@@ -159,6 +161,8 @@ class PhysicsWorld2D final : public FrameService {
   void DestroyFixtures(Collider2D& collider);
   // Ends every touching pair of the collider, queuing the exits.
   void DropPairs(Collider2D& collider);
+  // Brings the shapes up to date, and the bodies too when `bodies`.
+  void SyncShapes(bool bodies);
   void FindTriggerPairs();
   void Dispatch();
   void Deliver(Collider2D& receiver, Collider2D& other, bool enter);
@@ -179,6 +183,19 @@ class PhysicsWorld2D final : public FrameService {
   // Touching pairs as (lower id << 32 | higher id), sorted; and the scratch of the next search.
   std::vector<std::uint64_t> pairs_;
   std::vector<std::uint64_t> found_;
+  // Every shape's bounds, the scratch of the trigger search.
+  struct SweepEntry {
+    float lo[2];  // the shape's bounds, x and y
+    float hi[2];
+    float xf[4];             // its body's pose: position, sine and cosine
+    std::uint32_t layerBit;  // 0 for a layer outside 0..31, which meets every layer
+    std::uint32_t meets;     // the layers it meets
+    bool trigger;
+    const void* body;  // what it moves with: colliders of one body never pair
+    b2Fixture* fixture;
+    Collider2D* collider;
+  };
+  std::vector<SweepEntry> sweep_;
   // Contacts waiting for the next dispatch.
   std::vector<Pending> pending_;
   // Pairs whose enter was delivered: only those hear an exit.
@@ -232,14 +249,15 @@ class Collider2D : public Behaviour {
   Vector2 offset_;
   PhysicsWorld2D* world_ = nullptr;  // set while registered
   Rigidbody2D* attached_ = nullptr;
-  b2Body* ownBody_ = nullptr;      // the body of a collider without a rigidbody
-  b2Body* triggerBody_ = nullptr;  // the body of a trigger on a rigidbody that is not dynamic
+  b2Body* ownBody_ = nullptr;  // the body of a collider without a rigidbody
   std::vector<b2Fixture*> fixtures_;
   bool dirty_ = true;
   int filteredLayer_ = -1;  // the object's layer when the fixtures were made
   float shapeKey_[6] = {};  // the object-to-body map the fixtures were built with
   Vector2 lastPosition_;    // the pose its own body last took from the transform
   float lastAngle_ = 0;
+  Vector2 pose_;  // its transform's pose at the last sync, which its own body may not have taken yet
+  float poseAngle_ = 0;
 };
 
 // "size": [w, h] (default 1 x 1).

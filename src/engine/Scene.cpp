@@ -136,14 +136,18 @@ void Scene::TakeApart(Component* component) {
   if (it != list.end()) list.erase(it);
 }
 
+void Scene::CollectRunning(const GameObject& g, std::vector<Ref<Component>>& list) {
+  if (!g.activeSelf_ || g.destroyMarked_) return;
+  for (size_t i = 1; i < g.components_.size(); ++i) list.emplace_back(g.components_[i].get());
+  for (const auto& child : g.children_) CollectRunning(*child, list);
+}
+
 std::vector<Ref<Component>> Scene::Running() const {
   std::vector<Ref<Component>> list;
-  std::function<void(const GameObject*)> collect = [&](const GameObject* g) {
-    if (!g->activeSelf_ || g->destroyMarked_) return;
-    for (size_t i = 1; i < g->components_.size(); ++i) list.emplace_back(g->components_[i].get());
-    for (const auto& child : g->children_) collect(child.get());
-  };
-  for (const auto& root : roots_) collect(root.get());
+  // Twice a frame over every object: start at last time's size instead of growing step by step.
+  list.reserve(runningHint_);
+  for (const auto& root : roots_) CollectRunning(*root, list);
+  runningHint_ = list.size();
   return list;
 }
 

@@ -63,12 +63,14 @@ class Scene {
 
   // Components of running objects in scene order (transforms left out: they have no callbacks).
   std::vector<Ref<Component>> Running() const;
+  static void CollectRunning(const GameObject& g, std::vector<Ref<Component>>& list);
   void TakeApart(GameObject* object);
   void TakeApart(Component* component);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Ref<Object>> pendingDestroy_;
   int callbackDepth_ = 0;
+  mutable size_t runningHint_ = 0;
 };
 
 }  // namespace eng

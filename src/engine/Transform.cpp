@@ -218,6 +218,16 @@ Vector3 Transform::lossyScale() const {
   return {cs * m.a + sn * m.c, -sn * m.b + cs * m.d, m.sz};
 }
 
+void Transform::GetWorldPose(Vector3& position, float& rotation, Vector3& lossyScale) const {
+  const Affine m = World(this);
+  const float degrees = this->rotation();
+  const float cs = std::cos(degrees * kRadiansPerDegree);
+  const float sn = std::sin(degrees * kRadiansPerDegree);
+  position = {m.tx, m.ty, m.tz};
+  rotation = degrees;
+  lossyScale = {cs * m.a + sn * m.c, -sn * m.b + cs * m.d, m.sz};
+}
+
 void Transform::set_lossyScale(Vector3 scale) { localScale_ = LocalScaleFor(*this, RotateScale(rotation(), scale)); }
 
 Vector3 Transform::TransformPoint(Vector3 local) const { return World(this).Apply(local); }

@@ -48,6 +48,8 @@ class Transform : public Component {
   // The scale along the object's own axes in world space; exact unless a rotated parent is scaled unevenly.
   Vector3 lossyScale() const;
   void set_lossyScale(Vector3 scale);
+  // position(), rotation() and lossyScale() at once, for code that needs all three of many objects.
+  void GetWorldPose(Vector3& position, float& rotation, Vector3& lossyScale) const;
 
   Vector3 TransformPoint(Vector3 local) const;
   // Under a parent scaled to zero the lost axes map to zero.

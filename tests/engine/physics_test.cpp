@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -233,6 +235,131 @@ TEST_F(PhysicsTest, TriggersMeetWhateverTheBodyTypes) {
       }
     }
   }
+}
+
+// Keeps the pairs its collider is in, as the enters and exits tell them.
+class PairTracker : public Behaviour, public ContactListener2D {
+ public:
+  using Pairs = std::set<std::pair<const Collider2D*, const Collider2D*>>;
+  explicit PairTracker(Pairs* pairs) : pairs_(pairs) {}
+  void OnTriggerEnter2D(Collider2D& other) override {
+    EXPECT_TRUE(pairs_->insert({GetComponent<Collider2D>(), &other}).second) << "entered twice";
+  }
+  void OnTriggerExit2D(Collider2D& other) override {
+    EXPECT_EQ(pairs_->erase({GetComponent<Collider2D>(), &other}), 1u) << "left without entering";
+  }
+
+ private:
+  Pairs* pairs_;
+};
+
+// A crowd of moving triggers and solids on layers that partly ignore each other: after every step
+// the pairs told equal those that a plain overlap query of each trigger finds, whichever way the
+// crowd spreads.
+TEST_F(PhysicsTest, ACrowdPairsExactlyWhatOverlapsAndItsLayersLetMeet) {
+  constexpr int kEnemy = 9, kShot = 10, kMissile = 11;
+  world().IgnoreLayerCollision(kShot, kShot);
+  world().IgnoreLayerCollision(kEnemy, kMissile);
+  world().IgnoreLayerCollision(kMissile, kMissile);
+  world().IgnoreLayerCollision(kEnemy, kEnemy);
+  struct Case {
+    const char* name;
+    Vector2 spread;
+    Vector2 drift;   // how far the triggers move a step
+    bool rigidbody;  // one far away makes Box2D move every body before each step
+  };
+  const Case cases[] = {{"wide", {24, 3}, {0.13f, 0.02f}, false},
+                        {"tall", {3, 24}, {0.02f, 0.13f}, false},
+                        {"wide, with a rigidbody", {24, 3}, {0.13f, 0.02f}, true}};
+  std::uint32_t seed = 12345;
+  auto unit = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PairTracker::Pairs told;
+    std::vector<Collider2D*> all;
+    std::vector<Transform*> movers;
+    if (c.rigidbody) scene().CreateObject("Far")->AddComponent<Rigidbody2D>()->set_bodyType(RigidbodyType2D::Kinematic);
+    // Layer 40 is out of the table's range, so it meets every layer.
+    const int layers[] = {kEnemy, kShot, kMissile, 0, 40};
+    for (int i = 0; i < 160; ++i) {
+      const int layer = layers[i % 5];
+      GameObject* object = scene().CreateObject("Crowd");
+      object->set_layer(layer);
+      object->transform()->set_position({c.spread.x * unit(), c.spread.y * unit(), 0});
+      object->AddComponent<PairTracker>(&told);
+      Collider2D* collider = nullptr;
+      if (layer == kEnemy) {
+        auto* box = object->AddComponent<BoxCollider2D>();
+        box->set_size({0.3f + unit(), 0.3f + unit()});
+        collider = box;
+      } else {
+        auto* circle = object->AddComponent<CircleCollider2D>();
+        circle->set_radius(0.1f + 0.4f * unit());
+        circle->set_isTrigger(true);
+        collider = circle;
+        movers.push_back(object->transform());
+      }
+      all.push_back(collider);
+    }
+    for (int step = 0; step < 30; ++step) {
+      for (Transform* t : movers) {
+        Vector3 p = t->position() + Vector3{c.drift.x, c.drift.y, 0};
+        if (p.x > c.spread.x) p.x -= c.spread.x;
+        if (p.y > c.spread.y) p.y -= c.spread.y;
+        t->set_position(p);
+      }
+      Step();
+      PairTracker::Pairs expected;
+      for (Collider2D* a : all) {
+        if (!a->isTrigger()) continue;
+        for (Collider2D* b : world().OverlapCollider(*a)) {
+          if (world().GetIgnoreLayerCollision(a->layer(), b->layer())) continue;
+          expected.insert({a, b});
+          expected.insert({b, a});
+        }
+      }
+      ASSERT_EQ(told, expected) << "after step " << step;
+      if (step == 0) {
+        EXPECT_GT(told.size(), 20u) << "the crowd is dense enough to matter";
+      }
+    }
+    scene().Clear();
+    Step();  // the exits of the cleared crowd go nowhere
+  }
+}
+
+// Without rigidbodies the steps leave the bodies where they were; queries and a rigidbody that
+// arrives later still find every collider where its transform is.
+TEST_F(PhysicsTest, CollidersMovedOnlyByTheirTransformsAreWhereTheyStandForQueriesAndNewBodies) {
+  GameObject* wall = Box("Wall", {0, 0});
+  GameObject* shot = Box("Shot", {5, 0}, true);
+  for (int i = 1; i <= 3; ++i) {
+    wall->transform()->set_position({10.0f * static_cast<float>(i), 0, 0});
+    Step();
+  }
+  shot->transform()->set_position({30.2f, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Journal{"Wall enters Shot", "Shot enters Wall"}));
+  EXPECT_EQ(world().OverlapPoint({30, 0}, kAllLayers, false), wall->GetComponent<Collider2D>());
+  EXPECT_EQ(world().OverlapPoint({0, 0}), nullptr);
+
+  // A falling dynamic body lands on the wall where it stands now, after more steps that moved it.
+  wall->transform()->set_position({40, 0, 0});
+  shot->transform()->set_position({5, 0, 0});
+  Step();
+  Take();
+  wall->transform()->set_position({50, 0, 0});
+  Step();
+  GameObject* crate = scene().CreateObject("Crate");
+  crate->transform()->set_position({50, 2, 0});
+  crate->AddComponent<BoxCollider2D>();
+  auto* rb = crate->AddComponent<Rigidbody2D>();
+  rb->set_gravityScale(1);
+  for (int i = 0; i < 120; ++i) Step();
+  EXPECT_NEAR(crate->transform()->position().y, 1, 0.05f) << "resting on the wall";
 }
 
 TEST_F(PhysicsTest, TriggersOfOneRigidbodyIgnoreItAndFollowItsMotion) {
