@@ -36,7 +36,11 @@ void FlyItem::Show(std::shared_ptr<const eng::Sprite> sprite, eng::Vector2 start
   d = length < 1e-5f ? eng::Vector2{} : eng::Vector2{d.x / length, d.y / length};
   _sequence.Kill();
   eng::TweenManager* tweens = eng::TweenManager::Current();
-  if (!tweens) return;
+  // Nothing can fly it: back to the pool at once rather than held for ever.
+  if (!tweens) {
+    Hide();
+    return;
+  }
   eng::Ref<FlyItem> self(this);
   _sequence = tweens->NewSequence();
   _sequence.AppendInterval(StartDelay)

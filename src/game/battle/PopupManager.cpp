@@ -41,7 +41,11 @@ void NumberPopup::Show(eng::Vector3 worldPosition, float distance, const std::st
   _move.Kill();
   _fade.Kill();
   eng::TweenManager* tweens = eng::TweenManager::Current();
-  if (!tweens) return;
+  // Nothing can rise or fade it: back to the pool at once rather than held for ever.
+  if (!tweens) {
+    Hide();
+    return;
+  }
   _move = tweens->MoveY(transform(), worldPosition.y + distance, duration);
   eng::Ref<NumberPopup> self(this);
   eng::Ref<eng::CanvasGroup> group = canvasGroup;
