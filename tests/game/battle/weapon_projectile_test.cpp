@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FieldFixture.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "framework/EntityComponent.h"
 #include "game/backpack/CommonItem.h"
@@ -457,6 +458,29 @@ TEST_F(WeaponProjectileTest, ParticleEffectsEndAfterTheirTimeUnlessItIsNegative)
   Step(30);
   EXPECT_EQ(EntityExtension::GetGameEntity(&Entities(), brief), nullptr);
   EXPECT_NE(EntityExtension::GetGameEntity(&Entities(), lasting), nullptr);
+}
+
+}  // namespace
+}  // namespace ashgrave::testing_field
+
+namespace ashgrave::testing_field {
+namespace {
+
+TEST_F(WeaponProjectileTest, AnArrowArrivingAfterItsShotWentBackToThePoolIsDropped) {
+  auto late = Shot(10, 0, 1004);
+  WeaponProjectile* shot = Show(late, "Bow");
+  ASSERT_NE(shot, nullptr);
+  ASSERT_NE(shot->Model(), nullptr);
+  EXPECT_FALSE(shot->Model()->enabled()) << "hidden until its arrow arrives";
+  Entities().HideEntity(shot);
+  Step(10);
+  EXPECT_FALSE(shot->Model()->enabled());
+
+  auto kept = Shot(10, 0, 1004);
+  WeaponProjectile* bow = Show(kept, "Bow");
+  ASSERT_NE(bow, nullptr);
+  EXPECT_TRUE(StepUntil([&] { return bow->Model()->enabled(); }, 20));
+  EXPECT_NE(bow->Model()->sprite, nullptr);
 }
 
 }  // namespace
