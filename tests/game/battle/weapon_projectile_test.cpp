@@ -21,6 +21,7 @@
 #include "game/battle/entities/ProjectileAction.h"
 #include "game/battle/entities/WeaponProjectile.h"
 #include "game/battle_ui/EquippedItem.h"
+#include "game/battle_ui/EquippedItemBar.h"
 #include "game/data/DRItem.h"
 
 namespace ashgrave::testing_field {
@@ -481,6 +482,52 @@ TEST_F(WeaponProjectileTest, AnArrowArrivingAfterItsShotWentBackToThePoolIsDropp
   ASSERT_NE(bow, nullptr);
   EXPECT_TRUE(StepUntil([&] { return bow->Model()->enabled(); }, 20));
   EXPECT_NE(bow->Model()->sprite, nullptr);
+}
+
+}  // namespace
+}  // namespace ashgrave::testing_field
+
+namespace ashgrave::testing_field {
+namespace {
+
+TEST(EquippedItemBarLayoutTest, TheGridWrapsAtTheRowMaximumAndCentresTheRow) {
+  // Eight cells of 150 in a 1080 bar, 7 a row: the eighth starts the second row at the first column.
+  const EquippedItemLayout grid = EquippedItemBar::GridLayout(8, 1080, 150, 1080, {40, 40}, 20, 7);
+  ASSERT_EQ(grid.positions.size(), 8u);
+  const float c = std::min((1080.0f - 20 * 6 - 80) / 7, 150.0f);
+  EXPECT_FLOAT_EQ(grid.scale, c / 150);
+  EXPECT_FLOAT_EQ(grid.positions[7].x, grid.positions[0].x);
+  EXPECT_FLOAT_EQ(grid.positions[7].y, grid.positions[0].y - (c + 20));
+  EXPECT_FLOAT_EQ(grid.positions[1].x - grid.positions[0].x, c + 20);
+  EXPECT_FLOAT_EQ(grid.contentSize.y, 80 + 2 * c + 20);
+  // Three cells: centred on the screen.
+  const EquippedItemLayout few = EquippedItemBar::GridLayout(3, 1080, 150, 1080, {40, 40}, 20, 7);
+  EXPECT_FLOAT_EQ(few.positions[0].x + few.positions[2].x, 1080);
+
+  const EquippedItemLayout row = EquippedItemBar::RowLayout(2, 150, 1080, {40, 40}, 20);
+  EXPECT_FLOAT_EQ(row.scale, 0.8f);
+  EXPECT_FLOAT_EQ(row.contentSize.x, 1080);
+  EXPECT_FLOAT_EQ(row.positions[0].y, -20 - 60);
+  EXPECT_FLOAT_EQ(row.positions[0].x + row.positions[1].x, 1080);
+}
+
+TEST_F(WeaponProjectileTest, TheBarGivesCellsOnlyToEquipmentAndReusesThem) {
+  auto* bar = engine_.GetScene().CreateObject("Bar", nullptr, true)->AddComponent<EquippedItemBar>();
+  auto* bag = engine_.GetScene().CreateObject("Bag", nullptr, true)->AddComponent<CommonItem>();
+  ASSERT_TRUE(bag->Init(&ItemRow(1000), nullptr, 1, nullptr, false));
+  std::vector<Item*> items{bag, &MakeItem(1001), &MakeItem(1005)};
+  bar->Show(items);
+  ASSERT_EQ(bar->CurrentItems().size(), 2u);
+  EXPECT_EQ(bar->CurrentItems()[0]->Item()->ItemId(), 1001);
+  EquippedItem* first = bar->CurrentItems()[0];
+  bar->PauseAction();
+  EXPECT_TRUE(first->Paused());
+  bar->Hide();
+  EXPECT_TRUE(bar->CurrentItems().empty());
+  EXPECT_FALSE(first->Activity());
+  bar->Show(items);
+  EXPECT_EQ(bar->CurrentItems()[0], first) << "a cleared cell is reused";
+  EXPECT_FALSE(bar->CurrentItems()[0]->Paused());
 }
 
 }  // namespace
