@@ -20,6 +20,10 @@ namespace ashgrave {
 
 ENG_REGISTER_CLASS(eng::Component, "Ashgrave.EffectManager", EffectManager);
 
+EffectManager* EffectManager::Create(eng::Scene& scene) {
+  return scene.CreateObject("EffectManager", nullptr, false)->AddComponent<EffectManager>();
+}
+
 void EffectManager::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
   SimpleManager::Load(props, ctx);
   ctx.Bind(props, "flyItemAnimation", flyItemAnimation);

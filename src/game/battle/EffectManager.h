@@ -13,7 +13,8 @@
 
 namespace eng {
 class ParticleSystem;
-}
+class Scene;
+}  // namespace eng
 
 namespace ashgrave {
 
@@ -24,6 +25,9 @@ class Item;
 class EffectManager : public SimpleManager {
  public:
   static EffectManager* I() { return s_instance; }
+  // The scene's single effect manager on an object of its own (once, at launch); its assets load
+  // when the preload asks for them.
+  static EffectManager* Create(eng::Scene& scene);
 
   eng::Ref<FlyItemAnimation> flyItemAnimation;
 

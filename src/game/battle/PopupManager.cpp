@@ -19,6 +19,10 @@ ENG_REGISTER_CLASS(eng::Component, "Ashgrave.NumberPopup", NumberPopup);
 ENG_REGISTER_CLASS(eng::Component, "Ashgrave.DamagePopup", DamagePopup);
 ENG_REGISTER_CLASS(eng::Component, "Ashgrave.PopupManager", PopupManager);
 
+PopupManager* PopupManager::Create(eng::Scene& scene) {
+  return scene.CreateObject("PopupManager", nullptr, false)->AddComponent<PopupManager>();
+}
+
 void NumberPopup::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
   eng::Behaviour::Load(props, ctx);
   ctx.Bind(props, "icon", icon);

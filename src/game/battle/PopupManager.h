@@ -15,6 +15,7 @@ namespace eng {
 class CanvasGroup;
 class GameObject;
 class Label;
+class Scene;
 }  // namespace eng
 
 namespace ashgrave {
@@ -45,6 +46,8 @@ class PopupManager : public SimpleManager {
  public:
   static constexpr float Duration = 1.5f;
   static PopupManager* I() { return s_instance; }
+  // The scene's single number manager on an object of its own (once, at launch).
+  static PopupManager* Create(eng::Scene& scene);
 
   void PreloadAssets() override;
   // "-{damage}" rising over the point; a critical hit larger, red and with its icon.
