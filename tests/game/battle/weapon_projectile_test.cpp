@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FieldFixture.h"
+#include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "framework/EntityComponent.h"
@@ -528,6 +529,23 @@ TEST_F(WeaponProjectileTest, TheBarGivesCellsOnlyToEquipmentAndReusesThem) {
   bar->Show(items);
   EXPECT_EQ(bar->CurrentItems()[0], first) << "a cleared cell is reused";
   EXPECT_FALSE(bar->CurrentItems()[0]->Paused());
+}
+
+}  // namespace
+}  // namespace ashgrave::testing_field
+
+namespace ashgrave::testing_field {
+namespace {
+
+TEST_F(WeaponProjectileTest, AnEntityTypeWithoutARowIsLoggedAndShowsNothing) {
+  eng::LogCapture log;
+  auto data = Shot(10);
+  auto orphan = std::make_shared<WeaponProjectileData>(EntityExtension::GenerateSerialId(), 4999, 0, 100, 10, 0,
+                                                       data->item.Get());
+  EntityExtension::ShowWeaponProjectile(&Entities(), "Knife", orphan);
+  Step(3);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Warning, "Can not load entity id '4999' from data table."));
+  EXPECT_EQ(EntityExtension::GetGameEntity(&Entities(), orphan->Id()), nullptr);
 }
 
 }  // namespace

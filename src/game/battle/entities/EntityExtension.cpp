@@ -23,6 +23,10 @@ int g_serialId = 0;
 
 void Show(fw::EntityComponent* entities, const std::shared_ptr<EntityData>& data, const std::string& logicClass,
           const std::string& group) {
+  if (!data) {
+    eng::log::Warning("Data is invalid.");
+    return;
+  }
   if (!entities) return;
   const std::string asset = EntityAssetOf(data->TypeId());
   if (asset.empty()) return;
@@ -37,7 +41,7 @@ std::string EntityAssetOf(int typeId) {
   const auto* table = tables ? tables->GetDataTable<DREntity>() : nullptr;
   const DREntity* row = table ? table->GetDataRow(typeId) : nullptr;
   if (!row) {
-    eng::log::Warning("Entity type {0} is not in the Entity table.", typeId);
+    eng::log::Warning("Can not load entity id '{0}' from data table.", typeId);
     return {};
   }
   return AssetUtility::GetEntityAsset(row->AssetName());
