@@ -54,7 +54,8 @@ class AbilityCenterTest : public testing_progress::ProgressFixture {
                              Row(6, 5, ""), Row(7, 10, "", "NoSuch"), Row(10, 10, "", "ProbabilityUp", "5,30"),
                              Row(11, 10, "", "DamageUpPreItem"), Row(12, 10, "12", "DamageUpPreItem"),
                              Row(13, 10, "", "CoinAcquire", "12.5"), Row(14, 10, "", "CoinUp", "2.5"),
-                             Row(15, 10, "", "RefreshPriceDown", "20")});
+                             Row(15, 10, "", "RefreshPriceDown", "20"), Row(16, 10, "11"), Row(17, 10, "18"),
+                             Row(18, 10, "", "DamageUpPreItem")});
   }
   std::vector<int> SortedIds() const {
     std::vector<int> ids;
@@ -141,6 +142,21 @@ TEST_F(AbilityCenterTest, DamagePerPlacedItemFollowsTheCountAndIsTakenBackWhenSw
   EXPECT_NEAR(center_.GetParam(Constant::Ability::ParamDamageUp), 0.0f, 1e-6f);
   center_.OnEquippedItemChange(std::vector<PlacedItemView>(5));
   EXPECT_NEAR(center_.GetParam(Constant::Ability::ParamDamageUp), 0.0f, 1e-6f) << "a switched-off one adds nothing";
+}
+
+TEST_F(AbilityCenterTest, ACoveredShareIsTakenBackOnceAndNeverBeforeItWasGiven) {
+  center_.AddAbility(11, false, false);
+  center_.OnEquippedItemChange(std::vector<PlacedItemView>(3));
+  // 16 covers 11; acquired twice, it switches 11 off twice.
+  center_.AddAbility(16, false, true);
+  center_.AddAbility(16, false, true);
+  EXPECT_NEAR(center_.GetParam(Constant::Ability::ParamDamageUp), 0.0f, 1e-6f);
+  // 17 covers 18 before 18 comes: 18 gives nothing, now or when items change, and takes nothing.
+  center_.AddAbility(17, false, false);
+  center_.AddAbility(18, false, false);
+  center_.OnEquippedItemChange(std::vector<PlacedItemView>(4));
+  center_.AddAbility(17, false, true);
+  EXPECT_NEAR(center_.GetParam(Constant::Ability::ParamDamageUp), 0.0f, 1e-6f);
 }
 
 TEST_F(AbilityCenterTest, OneShotCoinsArePaidOnceAndNotWhenABattleIsRestored) {

@@ -1014,3 +1014,43 @@ TEST_F(ContentCheck, EveryMonsterAMenuShowsHasItsIdleClip) {
 
 }  // namespace
 }  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The root component types of a shipped entity template.
+std::vector<std::string> EntityComponents(const fs::path& dir, const std::string& asset) {
+  std::ifstream in(dir / "Assets/GameMain/Entities" / (asset + ".prefab"), std::ios::binary);
+  const nlohmann::json node = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> types;
+  if (node.is_object() && node.contains("components") && node["components"].is_array())
+    for (const auto& c : node["components"]) types.push_back(c.value("type", ""));
+  return types;
+}
+
+// A weapon's shot is shown with the class of the item's name, so its projectile's template must
+// carry that class; every effect id the battle shows is a particle effect.
+TEST_F(ContentCheck, EveryWeaponsProjectileAndEveryEffectHasItsClassInItsTemplate) {
+  Problems p;
+  const auto& entities = T<DREntity>();
+  for (const auto& item : T<DRItem>().Rows()) {
+    if (item->EquipmentType() != EquipmentTypes::Weapon && item->EquipmentType() != EquipmentTypes::Mixed) continue;
+    const DREntity* row = entities.Find(item->ProjectileId());
+    if (!row) continue;  // reported by the references check
+    const std::string logic = "Ashgrave." + item->Name() + "Projectile";
+    const auto types = EntityComponents(dir_, row->AssetName());
+    if (std::find(types.begin(), types.end(), logic) == types.end())
+      p.Add("Item {0}: template {1} does not carry {2}", item->Id(), row->AssetName(), logic);
+  }
+  for (int id : {3001, 3002, 3003, 3004, 3005, 3006}) {
+    const DREntity* row = entities.Find(id);
+    if (!row) continue;
+    const auto types = EntityComponents(dir_, row->AssetName());
+    if (std::find(types.begin(), types.end(), "Ashgrave.ParticleEffect") == types.end())
+      p.Add("Entity {0}: not a particle effect", id);
+  }
+  EXPECT_NO_PROBLEMS(p);
+}
+
+}  // namespace
+}  // namespace ashgrave

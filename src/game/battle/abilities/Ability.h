@@ -29,8 +29,9 @@ class Ability {
   // `readd`: the battle is being restored and the ability was acquired before.
   virtual void OnAcquire(bool /*readd*/) {}
   virtual void OnEquippedItemChange(const std::vector<PlacedItemView>& /*equippedItems*/) {}
-  virtual void OnEquippedItemAttack(EquippedItem& /*equippedItem*/, std::vector<WeaponProjectileData>& /*originData*/) {
-  }
+  // The shot's records: an ability may change them, add on-hit actions or append more shots.
+  virtual void OnEquippedItemAttack(EquippedItem& /*equippedItem*/,
+                                    std::vector<std::shared_ptr<WeaponProjectileData>>& /*originData*/) {}
   virtual void OnBattleStart() {}
   // Overrides set IsDisable first.
   virtual void OnDisable() { IsDisable = true; }

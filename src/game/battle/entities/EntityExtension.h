@@ -3,6 +3,7 @@
 // id, -1, -2, ... for the whole run, so ids never meet those of other entities.
 
 #include <memory>
+#include <string>
 
 #include "engine/Math.h"
 
@@ -14,6 +15,8 @@ namespace ashgrave {
 
 class EntityData;
 class EnemyProjectileData;
+class Entity;
+class WeaponProjectileData;
 
 namespace EntityExtension {
 
@@ -25,6 +28,15 @@ std::string EntityAssetOf(int typeId);
 // Shown with the logic "Ashgrave.EnemyProjectile" in the group "Projectile".
 void ShowEnemyProjectile(fw::EntityComponent* entityComponent, int enemyId,
                          const std::shared_ptr<EnemyProjectileData>& entityData);
+// Shown with the logic "Ashgrave." + the firing item's name + "Projectile" in the group
+// "Projectile"; an item name without such a class shows nothing.
+void ShowWeaponProjectile(fw::EntityComponent* entityComponent, const std::string& projectileTypeName,
+                          const std::shared_ptr<WeaponProjectileData>& entityData);
+// The game's logic of the shown entity with that id; null when there is none.
+Entity* GetGameEntity(fw::EntityComponent* entityComponent, int entityId);
+// The signed angle in degrees from up (0, 1) to `direction`, positive counter-clockwise; 0 for a
+// vanishing direction.
+float SignedAngleFromUp(eng::Vector2 direction);
 // Answers the effect's serial id, to hide it later; a negative duration keeps it until then.
 int ShowParticleEffect(fw::EntityComponent* entityComponent, int effectId, float duration, eng::Vector2 position,
                        float scale);
