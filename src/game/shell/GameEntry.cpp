@@ -22,7 +22,9 @@
 #include "framework/SpriteAsset.h"
 #include "framework/UIComponent.h"
 #include "game/backpack/OperationComponent.h"
+#include "game/battle/EffectManager.h"
 #include "game/battle/LevelSceneManager.h"
+#include "game/battle/PopupManager.h"
 #include "game/data/ConfigFileReader.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/DataTableReader.h"
@@ -55,6 +57,8 @@ struct Owned {
   std::unique_ptr<MessageComponent> message;
   eng::Ref<eng::GameObject> messageRoot;
   eng::Ref<eng::GameObject> levelScene;
+  eng::Ref<eng::GameObject> popups;
+  eng::Ref<eng::GameObject> effects;
 };
 Owned g_owned;
 }  // namespace
@@ -178,6 +182,9 @@ void GameEntry::InitCustomComponents(const SceneSettings& settings) {
   // loads its background into it.
   if (LevelSceneManager* level = LevelSceneManager::Create(s_.engine->GetScene()))
     g_owned.levelScene = level->gameObject();
+  // The damage numbers and the battle's effects; the preload procedure loads their assets.
+  if (PopupManager* popups = PopupManager::Create(s_.engine->GetScene())) g_owned.popups = popups->gameObject();
+  if (EffectManager* effects = EffectManager::Create(s_.engine->GetScene())) g_owned.effects = effects->gameObject();
 
   // Polls its request after the web service has delivered this frame's answers.
   g_owned.dateTime = std::make_unique<DateTimeComponent>(*s_.engine, s_.webRequest, s_.event);
@@ -204,7 +211,8 @@ void GameEntry::Shutdown() {
   if (s_.engine && g_owned.message) s_.engine->RemoveService(g_owned.message.get());
   g_owned.message.reset();
   if (eng::GameObject* root = g_owned.messageRoot.Get()) root->scene().DestroyImmediate(root);
-  if (eng::GameObject* level = g_owned.levelScene.Get()) level->scene().DestroyImmediate(level);
+  for (eng::GameObject* single : {g_owned.levelScene.Get(), g_owned.popups.Get(), g_owned.effects.Get()})
+    if (single) single->scene().DestroyImmediate(single);
   g_owned = Owned{};
   s_ = Bindings{};
 }

@@ -6,6 +6,8 @@
 #include "framework/DataTableComponent.h"
 #include "framework/LoadEvents.h"
 #include "framework/LocalizationComponent.h"
+#include "game/battle/EffectManager.h"
+#include "game/battle/PopupManager.h"
 #include "game/data/LoadDataTable.h"
 #include "game/data/RemoteConfigHelper.h"
 #include "game/shell/BuiltinDataComponent.h"
@@ -101,7 +103,8 @@ void ProcedurePreload::PreloadResources() {
   }
 
   if (MessageComponent* message = GameEntry::Message()) message->Init();
-  // The effect and damage-number preloads join here with their managers.
+  if (PopupManager* popups = PopupManager::I()) popups->PreloadAssets();
+  if (EffectManager* effects = EffectManager::I()) effects->PreloadAssets();
 }
 
 void ProcedurePreload::InitSdk() {

@@ -74,6 +74,11 @@ class ProcedureFlowTest : public ::testing::Test {
               "components": [{"type": "Ashgrave.MessageItem", "canvasGroup": "", "messageText": "Text"},
                              {"type": "CanvasGroup"}],
               "children": [{"name": "Text", "rect": {}, "components": [{"type": "Label"}]}]})";
+    // What the damage numbers and the battle's effects preload.
+    fs::create_directories(dir_ / "Assets/GameMain/Particles");
+    for (const char* name : {"Templates/NumberPopup", "Templates/BubbleItem", "Templates/FlyItem",
+                             "Particles/mergeParticle", "Particles/upgradeParticle"})
+      std::ofstream(dir_ / "Assets/GameMain" / (std::string(name) + ".prefab")) << R"({"name": "Preloaded"})";
     eng::RegisterWidgets();
     engine_.AddService(eng::FramePhase::Input, 0, &input_);
     engine_.AddService(eng::FramePhase::Services, fw::ServiceOrder::Tween, &tweens_);
