@@ -48,7 +48,7 @@ void AbilityFrame::RefreshDisplay() {
     return;
   }
   menus::LoadSprite(abilityIconBackground.Get(), AssetUtility::GetEquippedItemFrameAsset(row->Quality()));
-  menus::LoadSprite(abilityIcon.Get(), AssetUtility::GetAbilityIconAsset(std::to_string(row->Id())));
+  PopupSupport::LoadIcon(abilityIcon.Get(), AssetUtility::GetAbilityIconAsset(std::to_string(row->Id())));
   menus::LoadSprite(background.Get(), AssetUtility::GetUpgradeFrameAsset(row->Quality()));
   if (eng::Label* label = abilityText.Get()) label->set_text(Description(*row));
 }

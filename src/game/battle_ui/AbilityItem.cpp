@@ -37,7 +37,7 @@ void AbilityItem::Init(const DRAbility& row, Callback callback) {
   Activity = true;
   gameObject()->SetActive(true);
   menus::LoadSprite(abilityBackgroundIcon.Get(), AssetUtility::GetEquippedItemFrameAsset(row.Quality()));
-  menus::LoadSprite(abilityIcon.Get(), AssetUtility::GetAbilityIconAsset(std::to_string(row.Id())));
+  PopupSupport::LoadIcon(abilityIcon.Get(), AssetUtility::GetAbilityIconAsset(std::to_string(row.Id())));
 }
 
 void AbilityItem::Hide() {

@@ -11,6 +11,7 @@
 #include "game/backpack/OperationComponent.h"
 #include "game/battle/GameBase.h"
 #include "game/data/DRAbility.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/procedures/ProcedureGame.h"
 #include "sdk/QuorloSdk.h"
@@ -60,6 +61,12 @@ const DRAbility* AbilityRow(int id) {
   fw::DataTableComponent* tables = GameEntry::DataTable();
   const fw::DataTable<DRAbility>* table = tables ? tables->GetDataTable<DRAbility>() : nullptr;
   return table ? table->GetDataRow(id) : nullptr;
+}
+
+void LoadIcon(eng::Image* image, const std::string& path) {
+  if (!image) return;
+  image->set_enabled(false);
+  menus::LoadSprite(image, path, [](eng::Image& loaded) { loaded.set_enabled(true); });
 }
 
 float RandomUnit() {

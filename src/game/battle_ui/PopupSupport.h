@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Image.h"
 #include "engine/Ref.h"
 #include "framework/UIFormLogic.h"
 
@@ -30,6 +31,8 @@ void ResumeBackpackInput();
 
 // The ability row, or null.
 const DRAbility* AbilityRow(int id);
+// Loads an icon that shows only once its picture has loaded: a missing one leaves no blank square.
+void LoadIcon(eng::Image* image, const std::string& path);
 // A uniform float over [0, 1] from the game's random source.
 float RandomUnit();
 
