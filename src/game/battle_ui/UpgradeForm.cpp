@@ -27,6 +27,8 @@ constexpr float kShowDuration = 0.4f;
 constexpr float kShowStagger = 0.15f;
 constexpr float kSelectDuration = 0.3f;
 constexpr float kHideDuration = 0.15f;
+// The tutorial of the ability choice.
+constexpr int SelectAbilityGuide = 1004;
 
 }  // namespace
 
@@ -69,6 +71,8 @@ void UpgradeForm::OnOpen(void* userData) {
   PlayShowAnimation();
   if (eng::GameObject* c = cover.Get()) c->SetActive(false);
   RefreshButton();
+  if (GameBase* game = PopupSupport::CurrentGame(); game && game->Seams().tutorial)
+    game->Seams().tutorial->StartGuide(SelectAbilityGuide);
 }
 
 void UpgradeForm::OnClose(bool isShutdown, void* userData) {

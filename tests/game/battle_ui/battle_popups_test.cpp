@@ -259,6 +259,25 @@ TEST_F(BattlePopupsTest, TheAdvertisedCountsArePerBattleAcrossOpeningsAndRestore
   EXPECT_EQ(form->RefreshTitle()->text(), "<NoKey>Upgrade.RemainCount<color=green>4/10</color>");
 }
 
+TEST_F(BattlePopupsTest, TheCardAndThePauseItemNameTheirDescriptionByAbilityType) {
+  struct Case {
+    int id;
+    const char* card;
+    const char* pauseItem;
+  };
+  const Case cases[] = {
+      {40001, "<NoKey>Ability.Des.DamageUp", "<NoKey>Ability.Des.DamageUp"},    // Common: Function
+      {20101, "<NoKey>Ability.Des.KnifeMark", "<NoKey>Ability.Des.KnifeMark"},  // Item: Name
+      {30101, "<NoKey>Ability.Des.Knife", "<NoKey>Ability.Des.PhantomKnife"},   // Advanced: both
+  };
+  for (const Case& c : cases) {
+    const DRAbility* row = PopupSupport::AbilityRow(c.id);
+    ASSERT_NE(row, nullptr) << c.id;
+    EXPECT_EQ(AbilityFrame::Description(*row), c.card) << c.id;
+    EXPECT_EQ(AbilityItem::Description(*row), c.pauseItem) << c.id;
+  }
+}
+
 // ---- revival ----
 
 struct Outcomes {

@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/TweenManager.h"
@@ -32,11 +33,14 @@
 #include "framework/ProcedureComponent.h"
 #include "framework/ServiceOrder.h"
 #include "game/battle/GameBase.h"
+#include "game/battle/abilities/AbilityFactory.h"
 #include "game/battle_ui/ComebackForm.h"
 #include "game/battle_ui/GameEndForm.h"
 #include "game/battle_ui/PauseForm.h"
+#include "game/battle_ui/PopupSupport.h"
 #include "game/battle_ui/SettingForm.h"
 #include "game/battle_ui/UpgradeForm.h"
+#include "game/data/DRAbility.h"
 #include "game/menus/main/MainForm.h"
 #include "game/menus/reward/AcquireItemForm.h"
 #include "game/shell/GameEntry.h"
@@ -76,6 +80,8 @@ class PopupDriveTest : public ::testing::Test {
     window_ = eng::Window::OpenOffscreen(1080, 1920);
     ASSERT_NE(window_, nullptr);
     engine_.emplace(&clock_);
+    // The same offers at every run, so the pictures compare.
+    engine_->SetRandom(&seeded_);
     eng::RegisterWidgets();
     engine_->GetScreen().SetSizeSource([this] { return std::pair{window_->width(), window_->height()}; });
     engine_->AddService(eng::FramePhase::Input, 0, &input_);
@@ -200,9 +206,18 @@ class PopupDriveTest : public ::testing::Test {
   std::optional<fw::Framework> framework_;
   std::optional<quorlo::FrameworkBackends> backends_;
   std::optional<quorlo::DesktopHost> host_;
+  eng::SeededRandom seeded_{20261227};
   bool booted_ = false;
   std::string language_;
 };
+
+// The first offered card whose ability this build can make (item abilities may have no class yet).
+size_t MakeableCard(const UpgradeForm& form) {
+  for (size_t i = 0; i < form.Abilities().size(); ++i)
+    if (const DRAbility* row = PopupSupport::AbilityRow(form.Abilities()[i]); row && AbilityFactory::GetAbility(*row))
+      return i;
+  return 0;
+}
 
 // Both languages walk the same path.
 class PopupDriveLanguages : public PopupDriveTest, public ::testing::WithParamInterface<fw::Language> {};
@@ -227,15 +242,16 @@ TEST_P(PopupDriveLanguages, ANewPlayerSeesEveryBattlePopup) {
   EXPECT_EQ(upgrade->RemainUpgrade(), 2);
   EXPECT_EQ(GameEntry::Base()->GameSpeed(), 0.0f);
   Shot("1-level-up");
-  Click(upgrade->Frames()[0]->gameObject(), 70);
+  Click(upgrade->Frames()[MakeableCard(*upgrade)]->gameObject(), 70);
   ASSERT_TRUE(UIExtension::HasUIForm(EnumUIForm::UpgradeForm)) << "a second choice is pending";
   EXPECT_EQ(upgrade->RemainUpgrade(), 1);
   Shot("2-level-up-second");
   Tick(40);  // the fresh offer's cards grow in first
-  Click(upgrade->Frames()[1]->gameObject(), 70);
+  Click(upgrade->Frames()[MakeableCard(*upgrade)]->gameObject(), 70);
   EXPECT_EQ(upgrade->RemainUpgrade(), 0);
   EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::UpgradeForm));
   EXPECT_EQ(game.GetExpCounter().currentLevel, level + 2);
+  ASSERT_FALSE(game.AcquiredAbilityIds().empty());
   EXPECT_EQ(GameEntry::Base()->GameSpeed(), 1.0f);
 
   // The pause form (the battle form's pause button comes with the battle form) and its settings.
