@@ -245,8 +245,8 @@ TEST_P(PopupDriveLanguages, ANewPlayerSeesEveryBattlePopup) {
   Click(upgrade->Frames()[MakeableCard(*upgrade)]->gameObject(), 70);
   ASSERT_TRUE(UIExtension::HasUIForm(EnumUIForm::UpgradeForm)) << "a second choice is pending";
   EXPECT_EQ(upgrade->RemainUpgrade(), 1);
-  Shot("2-level-up-second");
   Tick(40);  // the fresh offer's cards grow in first
+  Shot("2-level-up-second");
   Click(upgrade->Frames()[MakeableCard(*upgrade)]->gameObject(), 70);
   EXPECT_EQ(upgrade->RemainUpgrade(), 0);
   EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::UpgradeForm));
