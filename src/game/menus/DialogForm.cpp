@@ -49,6 +49,9 @@ void DialogForm::OnInit(void* userData) {
 
 void DialogForm::OnOpen(void* userData) {
   VGuiForm::OnOpen(userData);
+  // Reset here rather than at close: a callback may open the dialog again before the close of the
+  // previous opening has finished, and the new opening must keep what it was given.
+  ResetState();
   const DialogParams* params = UserDataAs<DialogParams>(userData);
   if (!params) {
     eng::log::Warning("DialogParams is invalid.");
@@ -72,7 +75,15 @@ void DialogForm::OnOpen(void* userData) {
 void DialogForm::OnClose(bool isShutdown, void* userData) {
   if (_pauseGame)
     if (fw::BaseComponent* base = GameEntry::Base()) base->ResumeGame();
+  _pauseGame = false;
   _dialogMode = 1;
+  VGuiForm::OnClose(isShutdown, userData);
+}
+
+void DialogForm::ResetState() {
+  if (eng::Button* close = _closeButton.Get()) close->gameObject()->SetActive(false);
+  _dialogMode = 1;
+  RefreshDialogMode();
   if (eng::Label* title = _titleText.Get()) title->set_text("");
   if (eng::Label* message = _messageText.Get()) message->set_text("");
   _pauseGame = false;
@@ -81,7 +92,7 @@ void DialogForm::OnClose(bool isShutdown, void* userData) {
   RefreshCancelText("");
   _onClickConfirm = nullptr;
   _onClickCancel = nullptr;
-  VGuiForm::OnClose(isShutdown, userData);
+  _onClickClose = nullptr;
 }
 
 void DialogForm::RefreshDialogMode() {
@@ -106,24 +117,27 @@ void DialogForm::RefreshCancelText(const std::string& text) {
     if (label) label->set_text(caption);
 }
 
+// Each button closes the dialog before its callback runs, with the callback and the user data taken
+// first: a dialog still open could not be opened again from the callback.
 void DialogForm::OnConfirmButtonClick() {
   PlayClick(10001);
-  // Copied: closing clears the form's callbacks, and the callback may open this dialog again.
   const DialogParams::Callback callback = _onClickConfirm;
   const std::string userData = _userData;
-  if (callback) callback(userData);
   Close();
+  if (callback) callback(userData);
 }
 
 void DialogForm::OnCancelButtonClick() {
   PlayClick(10001);
   const DialogParams::Callback callback = _onClickCancel;
   const std::string userData = _userData;
-  if (callback) callback(userData);
   Close();
+  if (callback) callback(userData);
 }
 
 void DialogForm::OnCloseButtonClick() {
+  // A dialog opened without a close button has none to press.
+  if (const eng::Button* close = _closeButton.Get(); close && !close->gameObject()->activeSelf()) return;
   const DialogParams::Callback callback = _onClickClose;
   const std::string userData = _userData;
   Close();

@@ -1,6 +1,6 @@
 #pragma once
 // The message box: a title, a message, a confirm, a cancel and a close button by mode, an optional
-// pause of the game while it shows, and the caller's callbacks. Its state is cleared on every close.
+// pause of the game while it shows, and the caller's callbacks. Its state is cleared at every opening.
 
 #include <string>
 #include <vector>
@@ -32,6 +32,7 @@ class DialogForm final : public VGuiForm {
   void OnClose(bool isShutdown, void* userData) override;
 
  private:
+  void ResetState();
   void RefreshDialogMode();
   void RefreshPauseGame();
   void RefreshConfirmText(const std::string& text);
