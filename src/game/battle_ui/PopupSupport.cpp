@@ -9,6 +9,7 @@
 #include "framework/ProcedureComponent.h"
 #include "game/backpack/GameKnapsackOperation.h"
 #include "game/backpack/OperationComponent.h"
+#include "game/battle/BattleHooks.h"
 #include "game/battle/GameBase.h"
 #include "game/data/DRAbility.h"
 #include "game/menus/MenuWidgets.h"
@@ -74,7 +75,7 @@ float RandomUnit() {
   return engine ? engine->GetRandom().Range(0.0f, 1.0f) : 0.0f;
 }
 
-GameBase* CurrentGame() { return ProcedureGame::CurrentGame(); }
+GameBase* CurrentGame() { return BattleHooks::CurrentGame(); }
 
 void GotoMenu() {
   fw::ProcedureComponent* procedures = GameEntry::Procedure();

@@ -10,10 +10,13 @@
 #include "game/battle/Enemy.h"
 #include "game/battle/FieldFixture.h"
 #include "game/battle/FieldSeams.h"
+#include "game/battle_ui/AbilityFrame.h"
+#include "game/battle_ui/UpgradeForm.h"
 #include "game/progress/CurrencyData.h"
 #include "game/progress/PersistentDataComponent.h"
 #include "game/progress/PersistentDataExtension.h"
 #include "game/shell/GameEntry.h"
+#include "game/ui_base/UIExtension.h"
 
 namespace ashgrave::testing_field {
 namespace {
@@ -27,8 +30,12 @@ class FieldBattleTest : public FieldFixture {
   ~FieldBattleTest() override { battle_.Shutdown(); }
 
   // A frame as the battle procedure runs it: the scene, then the battle while it runs.
+  // The player takes the first ability a level-up offers, so the paused wave goes on.
   void Frame() {
     Step();
+    if (UpgradeForm* form = UIExtension::GetUIForm<UpgradeForm>(EnumUIForm::UpgradeForm);
+        form && !form->Frames().empty() && !form->Abilities().empty())
+      if (AbilityFrame* card = form->Frames().front().Get()) form->OnAbilityButtonClick(*card, card->AbilityId());
     if (battle_.GetState() == GameStates::Running) battle_.OnUpdate(kFrame, kFrame);
   }
   bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
