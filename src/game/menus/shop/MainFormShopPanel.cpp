@@ -5,6 +5,7 @@
 #include "engine/ClassRegistry.h"
 #include "engine/Template.h"
 #include "framework/UIComponent.h"
+#include "game/menus/backpack/CustomLayoutGroup.h"
 #include "game/services/AdHelper.h"
 #include "game/shell/GameEntry.h"
 #include "game/ui_base/AssetUtility.h"
@@ -24,7 +25,11 @@ void MainFormShopPanel::Load(const nlohmann::json& props, const eng::TemplateCon
 
 void MainFormShopPanel::Start() {
   const float bottom = 216 + (AdHelper::NeedShowBanner() ? AdHelper::GetBannerHeight() : 0.0f);
-  if (eng::RectTransform* rect = scrollRect.Get()) rect->set_offsetMin({0, bottom});
+  if (eng::RectTransform* rect = scrollRect.Get()) {
+    rect->set_offsetMin({0, bottom});
+    // The bars stack once; their heights are fixed by the layout.
+    if (auto* content = rect->gameObject()->GetComponentInChildren<CustomLayoutGroup>(true)) content->UpdateLayout();
+  }
 }
 
 void MainFormShopPanel::Show(bool newOpen) {
