@@ -166,7 +166,21 @@ class MenuBootFixture : public ::testing::Test {
     Click(form->GetButton(type)->gameObject());
     ASSERT_EQ(form->CurrentOptionType(), type);
   }
-  // Closes every pop-up over the menu.
+  // Ends the simulated advertisement that plays (a menu interstitial, or the video just asked for),
+  // as if watched, and lets its answer arrive.
+  void FinishAd() {
+    Tick(2);
+    host_->FinishAdvertisement();
+    Tick(30);
+  }
+  // A click on a button that asks for a video, which is then watched to its end.
+  template <class C>
+  void ClickAndWatch(C* component) {
+    FinishAd();
+    Click(component, 5);
+    FinishAd();
+  }
+  // Closes a pop-up over the menu.
   void CloseForm(EnumUIForm id) {
     if (VGuiForm* form = UIExtension::GetUIForm(id)) form->ImmediatelyClose();
     Tick(20);

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "framework/DataTableComponent.h"
 #include "game/data/ConfigHelper.h"
+#include "game/data/DRItem.h"
+#include "game/data/DRShopChestUpgrade.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/backpack/MainFormBackpackPanel.h"
 #include "game/menus/backpack/UnlockEquipmentForm.h"
@@ -189,6 +192,403 @@ TEST_F(LoadoutTest, TheAdvancedBadgeShowsOnlyForAdvancingItemsGreyBelowItsLevel)
   ItemCardWithButton* bow = panel->LockedItemCardsCache().front().Get();
   ASSERT_EQ(bow->ItemId(), 1004);
   EXPECT_FALSE(bow->AdvancedFlag()->gameObject()->activeSelf());
+}
+
+class ShopTest : public MenuBootFixture {
+ protected:
+  void Boot(fw::Language language = fw::Language::English) {
+    BootToMenu(language);
+    ShowTab(MenuOptionTypes::Shop);
+    panel = Form()->GetPanel<MainFormShopPanel>(MenuOptionTypes::Shop);
+    ASSERT_NE(panel, nullptr);
+    chests = panel->ChestBar();
+  }
+  void SetUp() override { Boot(); }
+  GameProgressData& Progress() { return *Save().GetData<GameProgressData>(); }
+  int Gem() { return PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Gem); }
+  void SetGem(int gem) {
+    PersistentDataExtension::MinusCurrency(Save(), CurrencyTypes::Gem, Gem());
+    PersistentDataExtension::AddCurrency(Save(), CurrencyTypes::Gem, gem);
+  }
+  int Fragments() {
+    int total = 0;
+    for (const auto& [id, count] : Save().GetData<CurrencyData>()->ItemFragments) total += count;
+    return total;
+  }
+  AcquireItemForm* RewardForm() {
+    RunUntil([] { return UIExtension::HasUIForm(EnumUIForm::AcquireItemForm); }, 120);
+    return UIExtension::GetUIForm<AcquireItemForm>(EnumUIForm::AcquireItemForm);
+  }
+  MainFormShopPanel* panel = nullptr;
+  ShopChestBar* chests = nullptr;
+};
+
+TEST_F(ShopTest, TheFreeNormalChestComesBackAfterItsIntervalAndCosts30Meanwhile) {
+  ASSERT_TRUE(PersistentDataExtension::HasFreeNormalChest(Save()));
+  EXPECT_EQ(chests->NormalChestButtonText()->text(), "Free");
+  EXPECT_FALSE(chests->NormalChestButtonIcon()->gameObject()->activeSelf());
+  EXPECT_TRUE(chests->NotifyShown());
+  const std::int64_t t = ProgressTime::UtcTimeStamp();
+  const int fragments = Fragments();
+  Click(chests->NormalChestButton());
+  EXPECT_EQ(Progress().NextCompletelyFreeNormalChestTime, t + ConfigHelper::getFreeNormalChestIntervalTime());
+  EXPECT_GT(Fragments(), fragments);
+  EXPECT_EQ(Progress().ChestExp, ShopChestBar::NormalChestConsume);
+  ASSERT_NE(RewardForm(), nullptr);
+  CloseForm(EnumUIForm::AcquireItemForm);
+  EXPECT_EQ(chests->NormalChestButtonText()->text(), "30");
+  EXPECT_TRUE(chests->NormalChestButtonIcon()->gameObject()->activeSelf());
+  EXPECT_FALSE(chests->NotifyShown());
+  ASSERT_TRUE(chests->NormalChestCountdown()->gameObject()->activeSelf());
+  Tick(70);
+  EXPECT_NE(chests->NormalChestCountdown()->text().find("Free in: 03:59:5"), std::string::npos)
+      << chests->NormalChestCountdown()->text();
+  // Once the wait is over the countdown hands back to the free chest by itself.
+  Progress().NextCompletelyFreeNormalChestTime = ProgressTime::UtcTimeStamp() + 2;
+  chests->RefreshDisplay();
+  Tick(200);
+  EXPECT_EQ(chests->NormalChestButtonText()->text(), "Free");
+  EXPECT_FALSE(chests->NormalChestCountdown()->gameObject()->activeSelf());
+}
+
+TEST_F(ShopTest, PaidChestsTakeExactlyTheirPriceAndNothingWhenShort) {
+  Progress().NextCompletelyFreeNormalChestTime = ProgressTime::UtcTimeStamp() + 1000;
+  chests->RefreshDisplay();
+  struct Case {
+    eng::Button* button;
+    int gem, gemAfter;
+    bool paysOut;
+  };
+  const Case cases[] = {
+      {chests->NormalChestButton(), 29, 29, false},
+      {chests->NormalChestButton(), 30, 0, true},
+      {chests->RareChestButton(), 199, 199, false},
+      {chests->RareChestButton(), 200, 0, true},
+  };
+  for (const Case& c : cases) {
+    SetGem(c.gem);
+    const int fragments = Fragments();
+    const int exp = Progress().ChestExp + Progress().ChestLevel * 100000;
+    Click(c.button);
+    EXPECT_EQ(Gem(), c.gemAfter) << c.gem;
+    EXPECT_EQ(Fragments() > fragments, c.paysOut) << c.gem;
+    EXPECT_EQ(Progress().ChestExp + Progress().ChestLevel * 100000 != exp, c.paysOut) << c.gem;
+    EXPECT_EQ(UIExtension::HasUIForm(EnumUIForm::AcquireItemForm) || RewardForm() != nullptr, c.paysOut) << c.gem;
+    CloseForm(EnumUIForm::AcquireItemForm);
+    CloseForm(EnumUIForm::ChestUpgradeForm);
+  }
+}
+
+TEST_F(ShopTest, TheRareChestByVideoIsOnceADayAndPaysMoneyFirst) {
+  ASSERT_TRUE(Progress().HasFreeRareChest);
+  EXPECT_FLOAT_EQ(chests->RareChestAdButtonBg()->gray(), 0);
+  const int money = PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money);
+  ClickAndWatch(chests->RareChestAdButton());
+  AcquireItemForm* form = RewardForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(Progress().HasFreeRareChest);
+  EXPECT_EQ(PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money), money + 500);
+  const auto shown = form->Panel()->ActiveItems();
+  ASSERT_GE(shown.size(), 2u);
+  // 200 experience at level 1 (60 to leave it): one level up, the rest carried over.
+  EXPECT_EQ(Progress().ChestLevel, 2);
+  EXPECT_EQ(Progress().ChestExp, ShopChestBar::RareChestConsume - 60);
+  EXPECT_FLOAT_EQ(chests->RareChestAdButtonBg()->gray(), 1);
+  EXPECT_TRUE(chests->RareChestCountdown()->gameObject()->activeSelf());
+  CloseForm(EnumUIForm::AcquireItemForm);
+  CloseForm(EnumUIForm::ChestUpgradeForm);
+  const int fragments = Fragments();
+  ClickAndWatch(chests->RareChestAdButton());
+  EXPECT_EQ(Fragments(), fragments);
+  EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::AcquireItemForm));
+}
+
+TEST_F(ShopTest, ARareChestListsItsMoneyBeforeTheFragmentsOfEachQuality) {
+  const std::vector<RewardInfo> rewards = ShopChestBar::GetRewards({6, 2, 1}, true);
+  ASSERT_FALSE(rewards.empty());
+  EXPECT_EQ(rewards.front().RewardType, CurrencyTypes::Money);
+  EXPECT_EQ(rewards.front().Quantity, 500);
+  int total = 0;
+  Quality last = Quality::C;
+  const fw::DataTable<DRItem>* items = GameEntry::DataTable()->GetDataTable<DRItem>();
+  for (size_t i = 1; i < rewards.size(); ++i) {
+    ASSERT_EQ(rewards[i].RewardType, CurrencyTypes::Fragment);
+    EXPECT_GT(rewards[i].Quantity, 0);
+    const Quality quality = items->GetDataRow(rewards[i].RewardId)->Quality();
+    EXPECT_GE(static_cast<int>(quality), static_cast<int>(last));
+    last = quality;
+    total += rewards[i].Quantity;
+  }
+  EXPECT_EQ(total, 9);
+  EXPECT_EQ(ShopChestBar::GetRewards({6, 1, 0}, false).front().RewardType, CurrencyTypes::Fragment);
+}
+
+TEST_F(ShopTest, TheTopChestLevelReadsFullAndNoLongerRises) {
+  const int rows = GameEntry::DataTable()->GetDataTable<DRShopChestUpgrade>()->Count();
+  Progress().ChestLevel = rows;
+  Progress().ChestExp = 0;
+  EXPECT_FALSE(PersistentDataExtension::AddChestExp(Save(), 100000));
+  EXPECT_EQ(Progress().ChestLevel, rows);
+  EXPECT_EQ(Progress().ChestExp, 100000);
+  chests->RefreshExpSlider();
+  EXPECT_EQ(chests->ChestLevelText()->text(), "LV." + std::to_string(rows));
+  EXPECT_EQ(chests->ChestExpText()->text(), "Max");
+  EXPECT_FLOAT_EQ(chests->ChestExpSlider()->value(), 1);
+  const ShopChestBar::ExpLine mid = ShopChestBar::ComputeExpLine(2, 90, rows, 120);
+  EXPECT_EQ(mid.expText, "90/120");
+  EXPECT_FLOAT_EQ(mid.slider, 0.75f);
+}
+
+TEST_F(ShopTest, TheChestDescriptionNamesTheBestQualityInItsColour) {
+  struct Case {
+    Int3 totals;
+    const char* colour;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{6, 0, 0}, "00FF00FF", "Common"},
+      {{6, 1, 0}, "28D0FFFF", "Rare"},
+      {{0, 0, 1}, "FF51FFFF", "Epic"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShopChestBar::ChestDescription(c.totals),
+              std::string("May contain <color=#") + c.colour + ">" + c.name + "</color> fragments");
+}
+
+TEST_F(ShopTest, AChestLevelUpFollowsTheRewardFormAndIgnoresCloseForASecond) {
+  Progress().ChestLevel = 1;
+  Progress().ChestExp = 59;
+  Click(chests->NormalChestButton(), 10);
+  EXPECT_EQ(Progress().ChestLevel, 2);
+  ASSERT_NE(RewardForm(), nullptr);
+  Tick(30);
+  EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::ChestUpgradeForm));
+  CloseForm(EnumUIForm::AcquireItemForm);
+  ASSERT_TRUE(RunUntil([] { return UIExtension::HasUIForm(EnumUIForm::ChestUpgradeForm); }, 120));
+  auto* form = UIExtension::GetUIForm<ChestUpgradeForm>(EnumUIForm::ChestUpgradeForm);
+  // Level 2 over level 1: two more C fragments in the normal chest; 4 C and 1 B in the rare one.
+  EXPECT_EQ(form->ShownItems(false), (ChestGains{{Quality::C, 2}}));
+  EXPECT_EQ(form->ShownItems(true), (ChestGains{{Quality::C, 4}, {Quality::B, 1}}));
+  form->OnCloseButtonClick();
+  Tick(20);
+  EXPECT_TRUE(UIExtension::HasUIForm(EnumUIForm::ChestUpgradeForm));
+  Tick(60);
+  form->OnCloseButtonClick();
+  Tick(20);
+  EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::ChestUpgradeForm));
+}
+
+TEST_F(ShopTest, TheLevelBrowserShowsGainsOverLevelOne) {
+  Progress().ChestLevel = 1;
+  Click(Find(Form()->gameObject(), "Panels/ShopPanel/Scroll/Viewport/Content/Chests/Level/Info"), 60);
+  auto* form = UIExtension::GetUIForm<ChestLevelInfoForm>(EnumUIForm::ChestLevelInfoForm);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->ShownItems(false), (ChestGains{{Quality::C, 0}}));
+  EXPECT_EQ(form->ShownItems(true), (ChestGains{{Quality::B, 0}}));
+  EXPECT_FALSE(form->LeftButton()->gameObject()->activeSelf());
+  form->OnRightButtonClick();
+  form->OnRightButtonClick();
+  ASSERT_EQ(form->ShownLevel(), 3);
+  // Level 3 (10,2,0 | 28,8,2) over level 1 (6,1,0 | 20,6,1), not over level 2.
+  EXPECT_EQ(form->ShownItems(false), (ChestGains{{Quality::C, 4}, {Quality::B, 1}}));
+  EXPECT_EQ(form->ShownItems(true), (ChestGains{{Quality::C, 8}, {Quality::B, 2}, {Quality::A, 1}}));
+  EXPECT_TRUE(form->LeftButton()->gameObject()->activeSelf());
+}
+
+TEST(ShopPriceTest, AFragmentOfferCostsTheCeilingOfItsDiscountedPrice) {
+  struct Case {
+    int price, discount, paid;
+  };
+  const Case cases[] = {{35, 7, 25}, {35, 10, 35}, {1, 9, 1}, {100, 5, 50}, {33, 3, 10}, {0, 7, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ShopFragmentProduct::PricePaid(c.price, c.discount), c.paid) << c.price << " x " << c.discount;
+}
+
+class ShopOfferTest : public ShopTest {
+ protected:
+  void SetUp() override {}
+  ShopFragmentProduct* Offer(int index) {
+    return dynamic_cast<ShopFragmentProduct*>(panel->DailyBar()->Products().at(static_cast<size_t>(index)).Get());
+  }
+  // Today's offers replaced by `offers`, and the bar redrawn.
+  void SetOffers(std::vector<ShopProductInfo> offers) {
+    PersistentDataExtension::GetProducts(Save()) = std::move(offers);
+    panel->DailyBar()->RefreshProductsDisplay();
+  }
+  static ShopProductInfo Fragment(int itemId, PriceTypes type, int price, int discount) {
+    return ShopProductInfo{{CurrencyTypes::Fragment, itemId, 5}, type, price, discount, false};
+  }
+};
+
+TEST_F(ShopOfferTest, TheDiscountBadgeReadsTenthsInChineseAndPercentInEnglish) {
+  for (const auto& [language, badge] : {std::pair{fw::Language::English, "70% price"}, {fw::Language::ChineseSimplified, "7折"}}) {
+    Boot(language);
+    SetOffers({Fragment(1001, PriceTypes::Gem, 35, 7), Fragment(1003, PriceTypes::Money, 35, 10)});
+    EXPECT_TRUE(Offer(1)->DiscountShown());
+    EXPECT_EQ(Offer(1)->DiscountLabel()->text(), badge);
+    EXPECT_EQ(Offer(1)->PriceText()->text(), "25");
+    EXPECT_FALSE(Offer(2)->DiscountShown());
+    EXPECT_EQ(Offer(2)->PriceText()->text(), "35");
+    // Offers without an entry of today's list are hidden, not left selling an old one.
+    EXPECT_FALSE(Offer(3)->gameObject()->activeSelf());
+    TearDown();
+    booted_ = false;
+    dir_.clear();
+  }
+}
+
+TEST_F(ShopOfferTest, AnAdvertisedOfferIsFreeThenSoldOutForTheDay) {
+  Boot();
+  SetOffers({Fragment(1001, PriceTypes::Ad, 0, 10), Fragment(1003, PriceTypes::Gem, 35, 7)});
+  EXPECT_EQ(Offer(1)->PriceText()->text(), "Free");
+  const int fragments = PersistentDataExtension::GetItemFragment(Save(), 1001);
+  ClickAndWatch(Offer(1)->ProductButton());
+  ASSERT_NE(RewardForm(), nullptr);
+  EXPECT_EQ(PersistentDataExtension::GetItemFragment(Save(), 1001), fragments + 5);
+  EXPECT_TRUE(PersistentDataExtension::GetProducts(Save())[0].SoldOut);
+  EXPECT_EQ(Offer(1)->PriceText()->text(), "Sold out");
+  CloseForm(EnumUIForm::AcquireItemForm);
+  // A second press, and a late second answer of the video, sell nothing more.
+  ClickAndWatch(Offer(1)->ProductButton());
+  Offer(1)->BuyProduct();
+  EXPECT_EQ(PersistentDataExtension::GetItemFragment(Save(), 1001), fragments + 5);
+  // Too little Gem for the discounted price: nothing is spent or sold.
+  SetGem(24);
+  Click(Offer(2)->ProductButton());
+  EXPECT_EQ(Gem(), 24);
+  EXPECT_FALSE(PersistentDataExtension::GetProducts(Save())[1].SoldOut);
+  SetGem(25);
+  Click(Offer(2)->ProductButton());
+  EXPECT_EQ(Gem(), 0);
+  EXPECT_TRUE(PersistentDataExtension::GetProducts(Save())[1].SoldOut);
+}
+
+TEST_F(ShopOfferTest, TheFreeGemIsFreeOnceThenPaidByVideos) {
+  Boot();
+  auto* gem = dynamic_cast<ShopFreeProduct*>(panel->DailyBar()->Products().front().Get());
+  ASSERT_NE(gem, nullptr);
+  ASSERT_TRUE(PersistentDataExtension::HasFreeGem(Save()));
+  EXPECT_EQ(gem->PriceText()->text(), "Free");
+  EXPECT_TRUE(gem->RedDotShown());
+  EXPECT_TRUE(panel->DailyBar()->NotifyShown());
+  const int before = Gem();
+  const int videos = PersistentDataExtension::GetAdGemRemainTimes(Save());
+  Click(gem->ProductButton());
+  EXPECT_EQ(Gem(), before + ConfigHelper::getAdGemRewardQuantity());
+  EXPECT_FALSE(PersistentDataExtension::HasFreeGem(Save()));
+  EXPECT_EQ(gem->PriceText()->text(), "Free(" + std::to_string(videos) + ")");
+  EXPECT_FALSE(gem->RedDotShown());
+  Tick(5);
+  EXPECT_FALSE(panel->DailyBar()->NotifyShown());
+  CloseForm(EnumUIForm::AcquireItemForm);
+  ClickAndWatch(gem->ProductButton());
+  EXPECT_EQ(Gem(), before + 2 * ConfigHelper::getAdGemRewardQuantity());
+  EXPECT_EQ(PersistentDataExtension::GetAdGemRemainTimes(Save()), videos - 1);
+}
+
+TEST_F(ShopOfferTest, AVideoRenewsTheOffersWhileRefreshesRemain) {
+  Boot();
+  std::vector<ShopProductInfo>& today = PersistentDataExtension::GetProducts(Save());
+  for (auto& offer : today) offer.SoldOut = true;
+  const int remain = PersistentDataExtension::GetAdRefreshShopRemainTimes(Save());
+  ASSERT_GT(remain, 0);
+  ClickAndWatch(panel->DailyBar()->RefreshButton());
+  EXPECT_EQ(PersistentDataExtension::GetAdRefreshShopRemainTimes(Save()), remain - 1);
+  for (const auto& offer : PersistentDataExtension::GetProducts(Save())) EXPECT_FALSE(offer.SoldOut);
+  Progress().AdRefreshShopRemainTimes = 0;
+  const auto before = PersistentDataExtension::GetProducts(Save());
+  ClickAndWatch(panel->DailyBar()->RefreshButton());
+  EXPECT_EQ(PersistentDataExtension::GetProducts(Save()), before);
+}
+
+TEST_F(ShopOfferTest, AFixedCoinOfferSpendsExactlyItsGem) {
+  Boot();
+  auto* offer = panel->CoinBar()->Products().at(1).Get();
+  SetGem(500);
+  const int money = PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money);
+  offer->OnProductButtonClick();
+  Tick(30);
+  EXPECT_EQ(Gem(), 0);
+  EXPECT_EQ(PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money), money + 2500);
+  CloseForm(EnumUIForm::AcquireItemForm);
+  offer->OnProductButtonClick();
+  Tick(30);
+  EXPECT_EQ(PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money), money + 2500);
+}
+
+class ShortcutTest : public MenuBootFixture {
+ protected:
+  void SetUp() override { BootToMenu(fw::Language::English); }
+};
+
+TEST_F(ShortcutTest, TheRewardSplitsItsFragmentsOverUnlockedCommonItems) {
+  GameProgressData& progress = *Save().GetData<GameProgressData>();
+  struct Case {
+    std::vector<int> unlocked;
+    bool enterForGame;
+    int money, gem, fragments;
+  };
+  // 1001, 1003, 1005 are of quality C, 1002 of B.
+  const Case cases[] = {
+      {{1002}, false, 700, 150, 0},
+      {{1002, 1003}, true, 500, 100, 3},
+      {{1001, 1003, 1005}, false, 700, 150, 5},
+  };
+  for (const Case& c : cases) {
+    progress.UnlockedEquipments = c.unlocked;
+    const auto rewards = AddShortcutForm::ComputeReward(Save(), c.enterForGame);
+    ASSERT_GE(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0].RewardType, CurrencyTypes::Money);
+    EXPECT_EQ(rewards[0].Quantity, c.money);
+    EXPECT_EQ(rewards[1].RewardType, CurrencyTypes::Gem);
+    EXPECT_EQ(rewards[1].Quantity, c.gem);
+    int fragments = 0;
+    for (size_t i = 2; i < rewards.size(); ++i) {
+      EXPECT_GT(rewards[i].Quantity, 0);
+      EXPECT_NE(std::find(c.unlocked.begin(), c.unlocked.end(), rewards[i].RewardId), c.unlocked.end());
+      EXPECT_NE(rewards[i].RewardId, 1002);
+      fragments += rewards[i].Quantity;
+    }
+    EXPECT_EQ(fragments, c.fragments);
+  }
+}
+
+TEST_F(ShortcutTest, TheFormPaysOnceHoweverOftenSuccessIsReported) {
+  auto param = std::make_shared<AddShortcutFormParam>();
+  int successes = 0;
+  param->OnSuccess = [&successes] { ++successes; };
+  UIExtension::OpenUIForm(EnumUIForm::AddShortcutForm, param);
+  ASSERT_TRUE(RunUntil([] { return UIExtension::HasUIForm(EnumUIForm::AddShortcutForm); }, 120));
+  auto* form = UIExtension::GetUIForm<AddShortcutForm>(EnumUIForm::AddShortcutForm);
+  EXPECT_EQ(form->MoneyText()->text(), "700");
+  EXPECT_FALSE(form->Reward1()->activeSelf());
+  EXPECT_FLOAT_EQ(form->Reward2()->transform()->localPosition().y, 146);
+  EXPECT_EQ(form->Reward2Title()->text(), "Get now");
+  const int money = PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money);
+  const auto paid = std::make_shared<bool>(false);
+  form->OnShortcutCreated(paid);
+  form->OnShortcutCreated(paid);
+  Tick(30);
+  EXPECT_EQ(PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money), money + 700);
+  EXPECT_EQ(successes, 1);
+  EXPECT_TRUE(Save().GetData<GameProgressData>()->CompletedAddShortcut);
+  EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::AddShortcutForm));
+}
+
+TEST_F(ShortcutTest, ClosingWithoutConfirmingGrantsNothing) {
+  auto param = std::make_shared<AddShortcutFormParam>();
+  param->EnterForGame = true;
+  UIExtension::OpenUIForm(EnumUIForm::AddShortcutForm, param);
+  ASSERT_TRUE(RunUntil([] { return UIExtension::HasUIForm(EnumUIForm::AddShortcutForm); }, 120));
+  auto* form = UIExtension::GetUIForm<AddShortcutForm>(EnumUIForm::AddShortcutForm);
+  EXPECT_TRUE(form->Reward1()->activeSelf());
+  EXPECT_EQ(form->Reward2Title()->text(), "Bonus");
+  EXPECT_EQ(form->MoneyText()->text(), "500");
+  const int money = PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money);
+  Click(form->CloseButton());
+  EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::AddShortcutForm));
+  EXPECT_EQ(PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money), money);
+  EXPECT_FALSE(Save().GetData<GameProgressData>()->CompletedAddShortcut);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/Template.h"
 #include "framework/EventComponent.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/shop/MainFormShopPanel.h"
 #include "game/progress/MainFormNotifyChangeEventArgs.h"
 #include "game/progress/PersistentDataComponent.h"
 #include "game/progress/PersistentDataExtension.h"
@@ -86,9 +87,11 @@ void ShopFreeProduct::Pay(bool fromVideo) {
   }
   RefreshPriceDisplay();
   RefreshRedDotDisplay();
-  if (!fromVideo)
-    if (fw::EventComponent* events = GameEntry::Event())
-      events->Fire(this, MainFormNotifyChangeEventArgs::Create(MenuOptionTypes::Shop));
+  if (fromVideo) return;
+  // The bars' dots follow today's free offers.
+  if (auto* shop = GetComponentInParent<MainFormShopPanel>()) shop->RefreshNotify();
+  if (fw::EventComponent* events = GameEntry::Event())
+    events->Fire(this, MainFormNotifyChangeEventArgs::Create(MenuOptionTypes::Shop));
 }
 
 void ShopFreeProduct::OnProductButtonClick() {
