@@ -585,6 +585,7 @@ TEST_F(ShortcutTest, ClosingWithoutConfirmingGrantsNothing) {
   EXPECT_EQ(form->Reward2Title()->text(), "Bonus");
   EXPECT_EQ(form->MoneyText()->text(), "500");
   const int money = PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money);
+  Tick(30);  // the pop-up's opening animation
   Click(form->CloseButton());
   EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::AddShortcutForm));
   EXPECT_EQ(PersistentDataExtension::GetCurrency(Save(), CurrencyTypes::Money), money);
