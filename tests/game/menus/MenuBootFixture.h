@@ -54,9 +54,8 @@ class MenuBootFixture : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     fs::create_directories(dir_);
-    nlohmann::json settings = {{"NetworkTime.PublicSiteUrl", ""},
-                               {"NetworkTime.ServerInfoUrl", ""},
-                               {"PersistentGameProgressData", progress}};
+    nlohmann::json settings = {
+        {"NetworkTime.PublicSiteUrl", ""}, {"NetworkTime.ServerInfoUrl", ""}, {"PersistentGameProgressData", progress}};
     std::ofstream(dir_ / "settings.json") << settings.dump(2);
     window_ = eng::Window::OpenOffscreen(1080, 1920);
     ASSERT_NE(window_, nullptr);

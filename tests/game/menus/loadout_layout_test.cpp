@@ -114,10 +114,10 @@ TEST(LoadoutRulesTest, AnOpenedCardScrollsIntoTheViewOnlyWhenItSticksOut) {
     float cardY, expected;
   };
   const Case cases[] = {
-      {0, 40},       // inside: stays
-      {-300, 140},   // bottom at -600: up by 100
-      {400, -30},    // top at 570: down by 70
-      {330, 40},     // top exactly at the view top: stays
+      {0, 40},      // inside: stays
+      {-300, 140},  // bottom at -600: up by 100
+      {400, -30},   // top at 570: down by 70
+      {330, 40},    // top exactly at the view top: stays
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(MainFormBackpackPanel::VisibleContentY(0, 1000, c.cardY, 40), c.expected) << c.cardY;

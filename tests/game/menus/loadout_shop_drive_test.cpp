@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/ScrollRect.h"
+#include "game/menus/MenuBootFixture.h"
 #include "game/menus/backpack/MainFormBackpackPanel.h"
 #include "game/menus/backpack/UnlockEquipmentForm.h"
-#include "game/menus/shortcut/AddShortcutForm.h"
 #include "game/menus/shop/MainFormShopPanel.h"
+#include "game/menus/shortcut/AddShortcutForm.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/PersistentDataExtension.h"
-#include "game/menus/MenuBootFixture.h"
 
 namespace ashgrave {
 namespace {

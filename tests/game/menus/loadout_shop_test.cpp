@@ -9,6 +9,7 @@
 #include "game/data/ConfigHelper.h"
 #include "game/data/DRItem.h"
 #include "game/data/DRShopChestUpgrade.h"
+#include "game/menus/MenuBootFixture.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/backpack/MainFormBackpackPanel.h"
 #include "game/menus/backpack/UnlockEquipmentForm.h"
@@ -24,7 +25,6 @@
 #include "game/progress/GameProgressData.h"
 #include "game/progress/PersistentDataExtension.h"
 #include "game/progress/ProgressTime.h"
-#include "game/menus/MenuBootFixture.h"
 
 namespace ashgrave {
 namespace {
@@ -55,7 +55,9 @@ class LoadoutTest : public MenuBootFixture {
       if (ref->ItemId() == itemId) return ref.Get();
     return nullptr;
   }
-  ItemCardWithButton* Equipped(int index) { return panel->EquippedItemCardsCache().at(static_cast<size_t>(index)).Get(); }
+  ItemCardWithButton* Equipped(int index) {
+    return panel->EquippedItemCardsCache().at(static_cast<size_t>(index)).Get();
+  }
   MainFormBackpackPanel* panel = nullptr;
 };
 
@@ -421,7 +423,8 @@ class ShopOfferTest : public ShopTest {
 };
 
 TEST_F(ShopOfferTest, TheDiscountBadgeReadsTenthsInChineseAndPercentInEnglish) {
-  for (const auto& [language, badge] : {std::pair{fw::Language::English, "70% price"}, {fw::Language::ChineseSimplified, "7折"}}) {
+  for (const auto& [language, badge] :
+       {std::pair{fw::Language::English, "70% price"}, {fw::Language::ChineseSimplified, "7折"}}) {
     Boot(language);
     SetOffers({Fragment(1001, PriceTypes::Gem, 35, 7), Fragment(1003, PriceTypes::Money, 35, 10)});
     EXPECT_TRUE(Offer(1)->DiscountShown());

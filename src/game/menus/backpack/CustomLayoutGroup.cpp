@@ -17,9 +17,8 @@ ENG_REGISTER_CLASS(eng::Component, "Ashgrave.CustomVerticalLayoutGroup", CustomV
 void CustomLayoutGroup::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
   eng::Behaviour::Load(props, ctx);
   const auto it = props.find("padding");
-  if (it != props.end() && it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](const auto& v) {
-        return v.is_number();
-      })) {
+  if (it != props.end() && it->is_array() && it->size() == 4 &&
+      std::all_of(it->begin(), it->end(), [](const auto& v) { return v.is_number(); })) {
     padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
   }
 }

@@ -8,10 +8,10 @@
 #include "engine/TweenManager.h"
 #include "game/data/DRItem.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/widgets/ItemIdUserData.h"
 #include "game/progress/PersistentDataComponent.h"
 #include "game/progress/PersistentDataExtension.h"
 #include "game/shell/GameEntry.h"
-#include "game/menus/widgets/ItemIdUserData.h"
 
 namespace ashgrave {
 

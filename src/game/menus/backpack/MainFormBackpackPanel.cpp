@@ -43,8 +43,7 @@ bool Contains(const std::vector<int>& list, int id) { return std::find(list.begi
 }  // namespace
 
 std::vector<MainFormBackpackPanel::Place> MainFormBackpackPanel::ComputeEquippedPlaces(int loadoutCount,
-                                                                                       int unlockedSlots,
-                                                                                       int slotMax) {
+                                                                                       int unlockedSlots, int slotMax) {
   std::vector<Place> places;
   for (int index = 0; index < slotMax; ++index) {
     Place place;
@@ -101,7 +100,8 @@ void MainFormBackpackPanel::Show(bool newOpen) {
   if (fw::EventComponent* events = GameEntry::Event(); events && !_currencyToken)
     _currencyToken = events->Subscribe<CurrencyDataEventArgs>(
         [self = eng::Ref<MainFormBackpackPanel>(this)](const void*, const CurrencyDataEventArgs& e) {
-          if (MainFormBackpackPanel* panel = self.Get()) panel->CurrencyDataEventHandle(static_cast<int>(e.CurrencyType));
+          if (MainFormBackpackPanel* panel = self.Get())
+            panel->CurrencyDataEventHandle(static_cast<int>(e.CurrencyType));
         });
   CheckNewEquipment();
   CloseReplaceOperation();
