@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/DataTableComponent.h"
+#include "framework/EventComponent.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/DRItem.h"
 #include "game/data/DRShopChestUpgrade.h"
@@ -22,6 +23,7 @@
 #include "game/menus/shop/ShopFreeProduct.h"
 #include "game/menus/shortcut/AddShortcutForm.h"
 #include "game/progress/CurrencyData.h"
+#include "game/progress/CurrencyDataEventArgs.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/PersistentDataExtension.h"
 #include "game/progress/ProgressTime.h"
@@ -279,6 +281,20 @@ TEST_F(ShopTest, PaidChestsTakeExactlyTheirPriceAndNothingWhenShort) {
     CloseForm(EnumUIForm::AcquireItemForm);
     CloseForm(EnumUIForm::ChestUpgradeForm);
   }
+}
+
+TEST_F(ShopTest, APaidChestIsPaidForBeforeItPaysOut) {
+  Progress().NextCompletelyFreeNormalChestTime = ProgressTime::UtcTimeStamp() + 1000;
+  SetGem(30);
+  Tick(5);
+  std::vector<CurrencyTypes> changes;
+  const auto token = GameEntry::Event()->Subscribe<CurrencyDataEventArgs>(
+      [&changes](const void*, const CurrencyDataEventArgs& e) { changes.push_back(e.CurrencyType); });
+  Click(chests->NormalChestButton(), 10);
+  GameEntry::Event()->Unsubscribe(CurrencyDataEventArgs::EventId, token);
+  ASSERT_GE(changes.size(), 2u);
+  EXPECT_EQ(changes.front(), CurrencyTypes::Gem);
+  EXPECT_EQ(changes.back(), CurrencyTypes::Fragment);
 }
 
 TEST_F(ShopTest, TheRareChestByVideoIsOnceADayAndPaysMoneyFirst) {
