@@ -62,7 +62,9 @@ std::optional<std::string> MenuCountdown::Tick(float unscaledDelta) {
   if (_updateTime < 1) return std::nullopt;
   _updateTime = 0;
   const float remain = static_cast<float>(_originRemainTime) - _runningTime;
-  return _label + ": " + DateTimeUtility::ToDateTimeString(remain, "hh\\:mm\\:ss");
+  std::string time = DateTimeUtility::ToDateTimeString(remain, "hh\\:mm\\:ss");
+  // The shop's daily countdown shows the time alone.
+  return _label.empty() ? time : _label + ": " + time;
 }
 
 std::int64_t MenuCountdown::SecondsToTodayEnding() {

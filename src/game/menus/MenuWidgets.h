@@ -79,7 +79,7 @@ class PooledList {
 };
 
 // Spends the remaining seconds to 23:59:59 of today: first text on the first frame after Start,
-// then once a second, as label + ": " + "hh:mm:ss". Not restarted at zero.
+// then once a second, as label + ": " + "hh:mm:ss" (the time alone without a label). Not restarted at zero.
 class MenuCountdown {
  public:
   void Start(std::int64_t originRemainSeconds, std::string label) {
@@ -90,6 +90,9 @@ class MenuCountdown {
     _running = true;
   }
   void Stop() { _running = false; }
+  bool Running() const { return _running; }
+  // Seconds left: the start value less the time counted so far.
+  float Remaining() const { return static_cast<float>(_originRemainTime) - _runningTime; }
   // The new text when one is due this frame.
   std::optional<std::string> Tick(float unscaledDelta);
   // Seconds from now to the end of the local day on the game's calendar clock.

@@ -1054,3 +1054,33 @@ TEST_F(ContentCheck, EveryWeaponsProjectileAndEveryEffectHasItsClassInItsTemplat
 
 }  // namespace
 }  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The shop and loadout load these by name: the price icons of every price kind, the fragment icons of
+// the chest lines, and the templates of their forms. A chest level never holds less than the one
+// before, or the level-up form would have nothing to show.
+TEST_F(ContentCheck, TheShopsPicturesFormsAndChestLevelsAreThere) {
+  Problems p;
+  const fs::path assets = dir_ / "Assets" / "GameMain";
+  for (const char* icon : {"Ad", "Gem", "Money", "Fragment_C", "Fragment_B", "Fragment_A"})
+    if (!fs::is_regular_file(assets / "Sprites" / "Icon" / "Currency" / (std::string(icon) + ".png")))
+      p.Add("no currency icon {0}", icon);
+  for (const char* form : {"ChestLevelInfoForm", "ChestUpgradeForm", "UnlockEquipmentForm", "AddShortcutForm"})
+    if (!fs::is_regular_file(assets / "UI" / "UIForms" / (std::string(form) + ".prefab")))
+      p.Add("no template for {0}", form);
+  const DRShopChestUpgrade* previous = nullptr;
+  for (const auto& row : T<DRShopChestUpgrade>().Rows()) {
+    if (previous) {
+      const Int3 a = previous->NormalChest(), b = row->NormalChest(), c = previous->RareChest(), d = row->RareChest();
+      if (b.x < a.x || b.y < a.y || b.z < a.z || d.x < c.x || d.y < c.y || d.z < c.z)
+        p.Add("ShopChestUpgrade {0}: a chest holds less than at the level before", row->Id());
+    }
+    previous = row.get();
+  }
+  EXPECT_NO_PROBLEMS(p);
+}
+
+}  // namespace
+}  // namespace ashgrave

@@ -276,6 +276,13 @@ TEST_F(MenuDriveTest, AReturningPlayerWalksTheMenu) {
     Click(form->GetButton(type)->gameObject());
     EXPECT_EQ(form->CurrentOptionType(), type) << name;
     Shot(name);
+    // The loadout announces the equipment this player has never been shown.
+    if (type == MenuOptionTypes::Backpack) {
+      ASSERT_TRUE(RunUntil([] { return UIExtension::HasUIForm(EnumUIForm::UnlockEquipmentForm); }, 120));
+      Shot("6b-new-equipment");
+      ClickForm(EnumUIForm::UnlockEquipmentForm, "Popup/Confirm");
+      EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::UnlockEquipmentForm));
+    }
   }
 
   // The challenge card opens today's challenge in place of the cards, without the bottom bar.

@@ -98,7 +98,8 @@ void ItemCard::Show(int itemId, bool unlocked) {
 }
 
 void ItemCard::Hide() {
-  if (eng::Button* button = itemButton.Get()) button->onClick.RemoveAllListeners();
+  // Only the card's own listeners: others on the same button are not the card's to drop.
+  if (eng::Button* button = itemButton.Get()) button->onClick.RemoveListeners(this);
   IsActive = false;
   gameObject()->SetActive(false);
 }

@@ -56,6 +56,9 @@ class ItemCard : public eng::Behaviour {
   int ItemId() const;
   std::string ItemName() const;
   eng::Button* ItemButton() const { return itemButton.Get(); }
+  eng::Slider* FragmentSlider() const { return fragmentSlider.Get(); }
+  bool IsUnlocked() const { return _isUnlocked; }
+  const DRItem* Item() const { return _item; }
 
   // "slotTemplate", "background", "itemButton", "itemNameText", "slotRectTransform", "itemIcon",
   // "itemLevelBg", "itemLevelText", "fragmentSlider", "fragmentNumberText", "fragmentFlag",
