@@ -4,7 +4,19 @@
 
 #include "engine/ClassRegistry.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Template.h"
+#include "framework/ResourceComponent.h"
+#include "game/backpack/GameKnapsack.h"
+#include "game/battle/GameBase.h"
+#include "game/battle/GameFormParam.h"
+#include "game/services/TrackHelper.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/procedures/ProcedureGame.h"
+#include "game/ui_base/AssetUtility.h"
+#include "game/ui_base/MessageExtension.h"
+#include "game/ui_base/UIFormUserData.h"
 
 namespace ashgrave {
 
@@ -16,6 +28,66 @@ void GameForm::Load(const nlohmann::json& props, const eng::TemplateContext& ctx
   ctx.Bind(props, "coinText", _coinText);
   ctx.Bind(props, "healthText", _healthText);
   ctx.Bind(props, "expText", _expText);
+  ctx.Bind(props, "knapsackRoot", _knapsackRoot);
+  ctx.Bind(props, "refreshButton", _refreshButton);
+  ctx.Bind(props, "startButton", _startButton);
+}
+
+void GameForm::OnInit(void* userData) {
+  VGuiForm::OnInit(userData);
+  if (eng::Button* b = _refreshButton.Get()) b->onClick.AddListener(this, [this] { OnRefreshButtonClick(); });
+  if (eng::Button* b = _startButton.Get()) b->onClick.AddListener(this, [this] { OnStartButtonClick(); });
+}
+
+void GameForm::OnOpen(void* userData) {
+  VGuiForm::OnOpen(userData);
+  const GameFormParam* param = UserDataAs<GameFormParam>(userData);
+  HostKnapsack(param ? param->KnapsackInitialSize : Int2{3, 3});
+}
+
+void GameForm::HostKnapsack(Int2 initialSize) {
+  GameKnapsack* knapsack = _seam.Get();
+  if (!knapsack) {
+    fw::ResourceComponent* resources = GameEntry::Resource();
+    const fw::AssetPtr asset =
+        resources ? resources->LoadAssetNow(AssetUtility::GetTemplateAsset("GameKnapsack")) : nullptr;
+    eng::GameObject* parent = _knapsackRoot ? _knapsackRoot.Get() : gameObject();
+    eng::GameObject* object =
+        asset && asset->JsonShared() ? eng::Instantiate(gameObject()->scene(), asset->JsonShared(), parent) : nullptr;
+    knapsack = object ? object->GetComponent<GameKnapsack>() : nullptr;
+    if (!knapsack) {
+      eng::log::Warning("The backpack can not be made; the battle form goes on without it.");
+      if (object) gameObject()->scene().Destroy(object);
+      return;
+    }
+    _seam.Bind(knapsack);
+    _knapsack = &_seam;
+  }
+  knapsack->InitKnapsack(initialSize, GameFormRectInfo{});
+  knapsack->Hide();
+}
+
+void GameForm::OnRefreshButtonClick() {
+  GameBase* game = ProcedureGame::CurrentGame();
+  GameKnapsack* knapsack = _seam.Get();
+  if (!game || !knapsack || !_inBackpack) return;
+  if (!game->ConsumeSliverCoinByRefresh()) {
+    MessageExtension::ShowTitleMessage("Common.CurrencyNotEnough", true);
+    return;
+  }
+  knapsack->RefreshItems(false, false, false);
+  TrackHelper::levelActionRefresh();
+}
+
+void GameForm::OnStartButtonClick() {
+  GameBase* game = ProcedureGame::CurrentGame();
+  if (!game || !_inBackpack) return;
+  // Pending expansion pieces count as placed.
+  if (Knapsack()->PlacedItems().empty()) {
+    MessageExtension::ShowTitleMessage("Message.CarryEquipment", true);
+    return;
+  }
+  game->StartBattle();
 }
 
 void GameForm::SetText(const eng::Ref<eng::Label>& label, const std::string& text) {
@@ -37,12 +109,16 @@ void GameForm::RefreshPlayerHealth(int health, int healthMax, int armor) {
 
 void GameForm::RefreshRound(int round, int roundMax) { SetText(_roundText, eng::Format("{0}/{1}", round, roundMax)); }
 
-void GameForm::StartBackpack(bool, bool) {
+void GameForm::StartBackpack(bool /*immediately*/, bool comeback) {
   _inBackpack = true;
   _paused = false;
+  if (GameKnapsack* knapsack = _seam.Get()) knapsack->Show(comeback);
 }
 
-void GameForm::StartBattle() { _inBackpack = false; }
+void GameForm::StartBattle() {
+  _inBackpack = false;
+  if (GameKnapsack* knapsack = _seam.Get()) knapsack->Hide();
+}
 
 void GameForm::Pause() { _paused = true; }
 
