@@ -3,9 +3,15 @@
 // refresh decision, expansion pieces, moving the active area, and the level record round trip.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/Input.h"
@@ -17,6 +23,7 @@
 #include "game/backpack/BackpackHooks.h"
 #include "game/backpack/BackpackRig.h"
 #include "game/backpack/CommonItem.h"
+#include "game/backpack/GameKnapsackSeam.h"
 #include "game/backpack/GameKnapsackSlot.h"
 #include "game/backpack/IntensivePreviewBar.h"
 #include "game/backpack/ItemAdvanceFormParam.h"
@@ -27,6 +34,7 @@
 #include "game/progress/CurrencyData.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/LevelRecordData.h"
+#include "game/progress/PersistentDataExtension.h"
 #include "game/progress/ProgressFixture.h"
 #include "game/shell/procedures/ProcedureGame.h"
 #include "game/shell/procedures/ProcedureMain.h"
@@ -49,17 +57,21 @@ class PhaseTest : public testing_progress::ProgressFixture {
       engine_.AddService(eng::FramePhase::Services, 0, &tweens_);
       ownTweens_ = true;
     }
-    ASSERT_TRUE(framework_->Procedure().Initialize(MakeProcedures(), typeid(ProcedureMain)));
-    ASSERT_TRUE(framework_->Procedure().StartProcedure());
-    engine_.Tick(1.0f / 60);
-    engine_.Tick(1.0f / 60);
+    EnterBattle();
     ASSERT_NE(ProcedureGame::CurrentGame(), nullptr);
     BackpackHooks::OpenAdvanceForm = [this](std::shared_ptr<ItemAdvanceFormParam> p) {
       advanceForms.push_back(std::move(p));
       return true;
     };
+  }
+  // A first run goes from the menu straight into level 1; a fresh 3 x 3 backpack in the middle
+  // (x 1..3, y 2..4).
+  void EnterBattle() {
+    ASSERT_TRUE(framework_->Procedure().Initialize(MakeProcedures(), typeid(ProcedureMain)));
+    ASSERT_TRUE(framework_->Procedure().StartProcedure());
+    engine_.Tick(1.0f / 60);
+    engine_.Tick(1.0f / 60);
     knapsack = testing_backpack::MakeKnapsack(engine_.GetScene());
-    // 3 x 3 in the middle: x 1..3, y 2..4.
     knapsack->InitKnapsack({3, 3}, {});
   }
   void TearDown() override {
@@ -629,6 +641,129 @@ TEST_F(PhaseTest, MalformedRecordsAreDroppedWithAWarning) {
   knapsack->InitFormRecord(overlap);
   ASSERT_EQ(knapsack->EquippedItems().size(), 1u);
   EXPECT_EQ(static_cast<CommonItem*>(At({2, 3}))->ItemId(), kShuriken);
+}
+
+// What the level record reads of the battle and the hero; the coins count the saves.
+struct SavedBattle final : ILevelRecordGame, ILevelRecordHero {
+  int coin = 0;
+  GameMode GetGameMode() const override { return GameMode::CommonMode; }
+  int LevelId() const override { return 10001; }
+  int Round() const override { return 2; }
+  int BattleCoin() const override { return coin; }
+  int PlayerLevel() const override { return 1; }
+  int PlayerExp() const override { return 0; }
+  bool GetBlackboardBool(std::string_view) const override { return false; }
+  int GetBlackboardInt(std::string_view) const override { return 0; }
+  std::vector<int> AcquiredAbilityIds() const override { return {}; }
+  PlayerHpStats GetHpStats() const override { return {}; }
+};
+
+// Killing the game at random moments of a backpack phase that saves after every step: the record on
+// disk is always whole and never older than the last save that completed, and the next start
+// rebuilds exactly that backpack.
+TEST_F(AreaTest, AKilledBackpackPhaseResumesFromTheLastCompletedSave) {
+  std::mt19937 random(20261227);
+  int lastSeen = 0;
+  int roundsWithPlacedItems = 0;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const unsigned seed = random();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      std::mt19937 steps(seed);
+      SavedBattle battle;
+      battle.coin = lastSeen;
+      GameKnapsackSeam seam(knapsack);
+      const Int2 offers[] = {{kShuriken, 1}, {kWristband, 1}, {kGlove, 1}, {kKnife, 1}, {0, 0}, {0, 3}};
+      for (;;) {
+        const int op = std::uniform_int_distribution<int>(0, 9)(steps);
+        if (op < 2 || knapsack->IdleItems().empty()) {
+          std::vector<Int2> set;
+          for (int i = 0; i < 3; ++i) set.push_back(offers[std::uniform_int_distribution<int>(0, 5)(steps)]);
+          knapsack->SetItems(set);
+        } else if (op < 9) {
+          const auto idle = knapsack->IdleItems();
+          Item* item = idle[std::uniform_int_distribution<size_t>(0, idle.size() - 1)(steps)];
+          const bool piece = dynamic_cast<SlotItem*>(item) != nullptr;
+          const std::vector<Int2> active = knapsack->GetActiveSlots();
+          // Equipment mostly onto the active area, pieces anywhere.
+          const Int2 cell = !piece && !active.empty() && steps() % 5 != 0
+                                ? active[std::uniform_int_distribution<size_t>(0, active.size() - 1)(steps)]
+                                : Int2{std::uniform_int_distribution<int>(0, 4)(steps),
+                                       std::uniform_int_distribution<int>(0, 6)(steps)};
+          if (piece) {
+            knapsack->SelectItem(item);
+            Settle(12);
+            knapsack->PreviewSlotItem(OutlineScreen(cell), item->UnitSlots(), true);
+            knapsack->UnselectItem(item);
+            if (steps() % 2) knapsack->OnConfirmSlotItemButtonClick();
+          } else {
+            Drop(item, cell);
+          }
+        } else {
+          MoveArea({2, 3}, {std::uniform_int_distribution<int>(-1, 1)(steps),
+                            std::uniform_int_distribution<int>(-1, 1)(steps)});
+        }
+        ++battle.coin;
+        PersistentDataExtension::SaveLevelRecord(Save(), &battle, &battle, &seam);
+        const int saved = battle.coin;
+        if (write(pipeFds[1], &saved, sizeof saved) != sizeof saved) _exit(1);
+      }
+    }
+    close(pipeFds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(10000, 100000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    int completed = lastSeen;
+    for (int value; read(pipeFds[0], &value, sizeof value) == sizeof value;) completed = value;
+    close(pipeFds[0]);
+
+    // The file as it lies on disk.
+    const auto doc = nlohmann::json::parse(testing_progress::ReadText(dir_ / "data" / "settings.json"), nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << "torn settings file";
+    const auto it = doc.find("PersistentLevelRecordData");
+    ASSERT_TRUE(it == doc.end() || it->is_string());
+    LevelRecordData onDisk;
+    if (it != doc.end()) {
+      ASSERT_GE(onDisk.FromJson(nlohmann::json::parse(it->get<std::string>(), nullptr, false)), 0);
+    }
+    // Killed before its first save: the record is the one the battle began with.
+    if (completed == lastSeen && (it == doc.end() || !onDisk.HasBattle)) continue;
+    EXPECT_GE(onDisk.Coin, completed) << "an older save than the last completed one";
+
+    // The next start reads that record and the backpack comes back as it was saved.
+    engine_.GetScene().Destroy(knapsack->gameObject());
+    framework_->Procedure().Shutdown();
+    Restart();
+    const LevelRecordData* record = Save().GetData<LevelRecordData>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Coin, onDisk.Coin);
+    EXPECT_TRUE(record->HasBattle);
+    GameKnapsack* resumed = testing_backpack::MakeKnapsack(engine_.GetScene());
+    resumed->InitKnapsack({3, 3}, {});
+    resumed->InitFormRecord(*record);
+    EXPECT_EQ(resumed->GetActiveSlots(), record->ActiveGrids.value_or(std::vector<Int2>{}));
+    std::vector<ItemRecord> placed, idle = record->IdleItems.value_or(std::vector<ItemRecord>{});
+    std::vector<ItemRecord> pending;
+    for (const ItemRecord& r : record->EquippedItems.value_or(std::vector<ItemRecord>{}))
+      (r.ItemId == 0 ? pending : placed).push_back(r);
+    idle.insert(idle.end(), pending.begin(), pending.end());
+    EXPECT_EQ(resumed->GetItemRecords(true), placed);
+    if (!placed.empty()) ++roundsWithPlacedItems;
+    EXPECT_EQ(resumed->GetItemRecords(false).size(), idle.size());
+    engine_.GetScene().Destroy(resumed->gameObject());
+    lastSeen = onDisk.Coin;
+    framework_->Procedure().Shutdown();
+    Restart();
+    EnterBattle();
+  }
+  EXPECT_GT(lastSeen, 100) << "the children hardly saved";
+  EXPECT_GT(roundsWithPlacedItems, 50) << "the saved backpacks were mostly empty";
 }
 
 }  // namespace
