@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "framework/ResourceComponent.h"
+#include "game/backpack/BackpackHooks.h"
 #include "game/backpack/GameKnapsack.h"
 #include "game/battle/GameBase.h"
 #include "game/battle/GameFormParam.h"
@@ -35,6 +36,15 @@ void GameForm::Load(const nlohmann::json& props, const eng::TemplateContext& ctx
 
 void GameForm::OnInit(void* userData) {
   VGuiForm::OnInit(userData);
+  // The backpack saves and adds abilities through the battle it is part of.
+  if (!BackpackHooks::SaveLevelRecord)
+    BackpackHooks::SaveLevelRecord = [] {
+      if (GameBase* game = ProcedureGame::CurrentGame()) game->SaveLevelRecord();
+    };
+  if (!BackpackHooks::AddAbility)
+    BackpackHooks::AddAbility = [](int abilityId) {
+      if (GameBase* game = ProcedureGame::CurrentGame()) game->GetAbilityCenter().AddAbility(abilityId, false, false);
+    };
   if (eng::Button* b = _refreshButton.Get()) b->onClick.AddListener(this, [this] { OnRefreshButtonClick(); });
   if (eng::Button* b = _startButton.Get()) b->onClick.AddListener(this, [this] { OnStartButtonClick(); });
 }
