@@ -5,8 +5,10 @@
 #include "engine/ClassRegistry.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
+#include "framework/BaseComponent.h"
 #include "framework/ResourceComponent.h"
 #include "game/backpack/BackpackHooks.h"
 #include "game/backpack/GameKnapsack.h"
@@ -14,6 +16,7 @@
 #include "game/battle/GameFormParam.h"
 #include "game/services/TrackHelper.h"
 #include "game/shell/GameEntry.h"
+#include "game/shell/TimerComponent.h"
 #include "game/shell/procedures/ProcedureGame.h"
 #include "game/ui_base/AssetUtility.h"
 #include "game/ui_base/MessageExtension.h"
@@ -132,7 +135,28 @@ void GameForm::StartBattle() {
 
 void GameForm::Pause() { _paused = true; }
 
-void GameForm::PlayChestAnimation(eng::Vector2) {}
+std::int64_t GameForm::ChestCoinDelayMs(float gameSpeed) {
+  return eng::num::TruncToInt64(1000.0 / static_cast<double>(gameSpeed > 0 ? gameSpeed : 1.0f));
+}
+
+void GameForm::PlayChestAnimation(eng::Vector2 worldPosition) {
+  TimerComponent* timer = GameEntry::Timer();
+  if (!timer) return;
+  if (_chestCoinTimer) timer->CancelTimer(*_chestCoinTimer);
+  const fw::BaseComponent* base = GameEntry::Base();
+  _chestCoinTimer = timer->AddOnceTimer(ChestCoinDelayMs(base ? base->GameSpeed() : 1.0f), [this, worldPosition] {
+    _chestCoinTimer.reset();
+    if (GameBase* game = ProcedureGame::CurrentGame())
+      if (IEffects* effects = game->Seams().effects) effects->PlayGoldenCoin(worldPosition, 7, 0.5f);
+  });
+}
+
+void GameForm::OnClose(bool isShutdown, void* userData) {
+  if (_chestCoinTimer)
+    if (TimerComponent* timer = GameEntry::Timer()) timer->CancelTimer(*_chestCoinTimer);
+  _chestCoinTimer.reset();
+  VGuiForm::OnClose(isShutdown, userData);
+}
 
 void GameForm::ShowBossTitle() {}
 

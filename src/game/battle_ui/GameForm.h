@@ -3,6 +3,9 @@
 // the battle level as plain labels, the backpack with its refresh and start buttons. It takes what
 // the battle tells it; the bar of placed items and the other controls come with the full form.
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Ref.h"
@@ -32,6 +35,10 @@ class GameForm final : public VGuiForm, public IGameForm {
   void OnRefreshButtonClick();
   void OnStartButtonClick();
 
+  // Wall-clock milliseconds from the chest's opening to its coins' flight: shorter at a higher battle
+  // speed; a stopped game (speed 0) waits as at speed 1.
+  static std::int64_t ChestCoinDelayMs(float gameSpeed);
+
   bool InBackpackPhase() const { return _inBackpack; }
   bool Paused() const { return _paused; }
 
@@ -42,6 +49,7 @@ class GameForm final : public VGuiForm, public IGameForm {
  protected:
   void OnInit(void* userData) override;
   void OnOpen(void* userData) override;
+  void OnClose(bool isShutdown, void* userData) override;
 
  private:
   void HostKnapsack(Int2 initialSize);
@@ -56,6 +64,7 @@ class GameForm final : public VGuiForm, public IGameForm {
   eng::Ref<eng::Button> _refreshButton;
   eng::Ref<eng::Button> _startButton;
   GameKnapsackSeam _seam;
+  std::optional<int> _chestCoinTimer;
   IKnapsack* _knapsack = nullptr;
   StandInKnapsack _standInKnapsack;
   bool _inBackpack = false;

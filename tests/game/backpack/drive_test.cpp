@@ -218,6 +218,9 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
   GameKnapsack* knapsack = Knapsack();
   EXPECT_FALSE(knapsack->IdleItems().empty()) << "the phase begins with free offers";
   Shot("1-offers");
+  // Nothing placed: the start button refuses.
+  Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
+  EXPECT_TRUE(Battle()->InBackpackPhase());
 
   // Offers a tutorial would give; the rest is done by the finger.
   ProcedureGame::CurrentGame()->SetItems({{kShuriken, 1}, {kShuriken, 1}, {kWristband, 1}, {kGlove, 1}});
@@ -257,6 +260,10 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
   EXPECT_TRUE(knapsack->ConnectLine()->LineVisible());
   Tick(30);
   Shot("2-filled-with-hint");
+  Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
+  // With items placed the wave starts (the stand-in spawner of this build ends it at once).
+  EXPECT_FALSE(Battle()->InBackpackPhase());
+  EXPECT_TRUE(knapsack->IdleItems().empty()) << "the unplaced offers are gone with the wave";
 }
 
 }  // namespace
