@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Button.h"
 #include "engine/ClassRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -82,6 +83,11 @@ void GameKnapsack::InitKnapsack(Int2 initialSize, const GameFormRectInfo& rectIn
   CreateNewSlots();
   InitSlots(initialSize);
   ZoomIn(true);
+  if (!_confirmBound && confirmSlotItemButton)
+    if (eng::Button* button = confirmSlotItemButton->GetComponent<eng::Button>()) {
+      button->onClick.AddListener(this, [this] { OnConfirmSlotItemButtonClick(); });
+      _confirmBound = true;
+    }
 }
 
 void GameKnapsack::Clear() {

@@ -263,6 +263,7 @@ class GameKnapsack final : public eng::Behaviour {
   eng::Vector2 _slotRootMoveOffset;
   std::vector<Int2> _activitySlotUnitPointsCache;
   eng::Tween _slotRootTween;
+  bool _confirmBound = false;
 };
 
 }  // namespace ashgrave

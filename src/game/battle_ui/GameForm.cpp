@@ -75,6 +75,7 @@ void GameForm::HostKnapsack(Int2 initialSize) {
     }
     _seam.Bind(knapsack);
     _knapsack = &_seam;
+    ReplaceTextToLocalization();  // the backpack's own labels came after the form's
   }
   knapsack->InitKnapsack(initialSize, GameFormRectInfo{});
   knapsack->Hide();

@@ -34,6 +34,7 @@
 #include "game/backpack/GameKnapsack.h"
 #include "game/backpack/GameKnapsackSlot.h"
 #include "game/backpack/ItemConnectLine.h"
+#include "game/backpack/SlotItem.h"
 #include "game/battle/GameBase.h"
 #include "game/battle_ui/GameForm.h"
 #include "game/shell/GameEntry.h"
@@ -246,7 +247,7 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
   DragItem(wristband, {1, 2});
   EXPECT_EQ(knapsack->SlotAt({1, 2})->CurrentItem(), wristband);
 
-  ProcedureGame::CurrentGame()->SetItems({{kKnife, 1}, {kShuriken, 2}, {kWristband, 1}});
+  ProcedureGame::CurrentGame()->SetItems({{kKnife, 1}, {kShuriken, 2}, {kWristband, 1}, {0, 1}});
   Tick(30);
   CommonItem* knife = Idle(kKnife, 1);
   ASSERT_NE(knife, nullptr);
@@ -260,6 +261,33 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
   EXPECT_TRUE(knapsack->ConnectLine()->LineVisible());
   Tick(30);
   Shot("2-filled-with-hint");
+
+  // An expansion piece of two cells side by side onto the inactive row above the area; while the
+  // backpack is zoomed out the area is dragged one cell to the right; the confirm button makes the
+  // piece's cells active.
+  SlotItem* piece = nullptr;
+  for (Item* item : knapsack->IdleItems())
+    if (auto* p = dynamic_cast<SlotItem*>(item)) piece = p;
+  ASSERT_NE(piece, nullptr);
+  const auto outline = [&](Int2 p) { return PixelOfWorld(knapsack->VirtualSlotAt(p)->transform()->position().xy()); };
+  const eng::Vector2 pieceOffset =
+      outline({0, 0}) -
+      PixelOfWorld(knapsack->VirtualSlotAt({0, 0})->transform()->position().xy() - piece->GetCenterOffset());
+  // Held by its first cell; the piece then follows the finger by the centre of its box.
+  Drag(PixelOfWorld(piece->GetWorldPosition()), outline({0, 5}) + pieceOffset);
+  EXPECT_FALSE(knapsack->IsZoomin());
+  ASSERT_TRUE(knapsack->SlotAt({1, 5})->IsReserve()) << "the piece waits on its cells";
+  Drag(outline({2, 3}), outline({3, 3}));
+  EXPECT_EQ(knapsack->SlotAt({2, 4})->CurrentItem(), first) << "the items moved with the area";
+  EXPECT_EQ(knapsack->SlotAt({4, 4})->CurrentItem(), knife);
+  Shot("3-piece-and-moved-area");
+  Click(knapsack->confirmSlotItemButton.Get());
+  EXPECT_TRUE(knapsack->IsZoomin());
+  EXPECT_EQ(
+      knapsack->GetActiveSlots(),
+      (std::vector<Int2>{{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}, {0, 5}, {1, 5}}));
+  Shot("4-confirmed");
+
   Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
   // With items placed the wave starts (the stand-in spawner of this build ends it at once).
   EXPECT_FALSE(Battle()->InBackpackPhase());

@@ -715,11 +715,15 @@ TEST_F(AreaTest, AKilledBackpackPhaseResumesFromTheLastCompletedSave) {
       }
     }
     close(pipeFds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(10000, 100000)(random)));
+    // The kill falls after a random number of completed saves and a random moment into the next
+    // step, however fast the machine is.
+    int completed = lastSeen;
+    const int wanted = std::uniform_int_distribution<int>(0, 6)(random);
+    for (int value, n = 0; n < wanted && read(pipeFds[0], &value, sizeof value) == sizeof value; ++n) completed = value;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    int completed = lastSeen;
     for (int value; read(pipeFds[0], &value, sizeof value) == sizeof value;) completed = value;
     close(pipeFds[0]);
 
