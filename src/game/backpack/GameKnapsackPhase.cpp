@@ -16,6 +16,8 @@
 #include "engine/TweenManager.h"
 #include "framework/BaseComponent.h"
 #include "framework/DataTableComponent.h"
+#include "framework/EventComponent.h"
+#include "framework/UIEvents.h"
 #include "game/backpack/BackpackHooks.h"
 #include "game/backpack/CommonItem.h"
 #include "game/backpack/GameKnapsack.h"
@@ -319,10 +321,32 @@ void GameKnapsack::OpenAdvanceChoice(CommonItem* dragged, CommonItem* target) {
     k->_pendingAdvanceItem = nullptr;
     k->AddItemToIdleArea(d);
   };
-  const bool opened = BackpackHooks::OpenAdvanceForm
-                          ? BackpackHooks::OpenAdvanceForm(param)
-                          : UIExtension::OpenUIForm(EnumUIForm::ItemAdvanceForm, param).has_value();
-  if (!opened && param->OnClose) param->OnClose();
+  if (BackpackHooks::OpenAdvanceForm) {
+    if (!BackpackHooks::OpenAdvanceForm(param)) param->OnClose();
+    return;
+  }
+  const std::optional<int> serial = UIExtension::OpenUIForm(EnumUIForm::ItemAdvanceForm, param);
+  if (!serial) {
+    param->OnClose();
+    return;
+  }
+  // A form that fails to load, or closes without saying, must not keep the item in the air.
+  fw::EventComponent* events = GameEntry::Event();
+  if (!events) return;
+  auto tokens = std::make_shared<std::pair<fw::EventComponent::Token, fw::EventComponent::Token>>();
+  const int id = *serial;
+  auto done = [param, tokens, id](int serialId) {
+    if (serialId != id) return;
+    if (fw::EventComponent* e = GameEntry::Event()) {
+      e->Unsubscribe(fw::OpenUIFormFailureEventArgs::EventId, tokens->first);
+      e->Unsubscribe(fw::CloseUIFormCompleteEventArgs::EventId, tokens->second);
+    }
+    param->OnClose();
+  };
+  tokens->first = events->Subscribe<fw::OpenUIFormFailureEventArgs>(
+      [done](const void*, const fw::OpenUIFormFailureEventArgs& e) { done(e.SerialId); });
+  tokens->second = events->Subscribe<fw::CloseUIFormCompleteEventArgs>(
+      [done](const void*, const fw::CloseUIFormCompleteEventArgs& e) { done(e.SerialId); });
 }
 
 void GameKnapsack::BeginMerge(CommonItem* dragged, CommonItem* target, std::optional<int> advancedId) {

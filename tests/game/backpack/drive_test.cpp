@@ -37,6 +37,8 @@
 #include "game/backpack/SlotItem.h"
 #include "game/battle/GameBase.h"
 #include "game/battle_ui/GameForm.h"
+#include "game/progress/CurrencyData.h"
+#include "game/progress/PersistentDataComponent.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/procedures/ProcedureGame.h"
 #include "game/shell/procedures/ProcedurePreload.h"
@@ -287,6 +289,24 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
       knapsack->GetActiveSlots(),
       (std::vector<Int2>{{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}, {0, 5}, {1, 5}}));
   Shot("4-confirmed");
+
+  // A full-level merge opens the advance choice; a choice form that can not be shown gives the item
+  // back to the idle row instead of leaving it in the air.
+  GameEntry::PersistentData()->GetData<CurrencyData>()->ItemBaseLevelDic[kShuriken] = 3;
+  CommonItem::ReadMergeLevelMax();
+  ProcedureGame::CurrentGame()->SetItems(
+      {{kShuriken, CommonItem::MergeLevelMax()}, {kShuriken, CommonItem::MergeLevelMax()}});
+  Tick(30);
+  CommonItem* top = Idle(kShuriken, CommonItem::MergeLevelMax());
+  ASSERT_NE(top, nullptr);
+  DragItem(top, {3, 3});
+  CommonItem* other = Idle(kShuriken, CommonItem::MergeLevelMax());
+  ASSERT_NE(other, nullptr);
+  DragItem(other, {3, 3});
+  Tick(60);
+  EXPECT_EQ(knapsack->PendingAdvanceItem(), nullptr);
+  EXPECT_EQ(Idle(kShuriken, CommonItem::MergeLevelMax()), other);
+  EXPECT_EQ(knapsack->SlotAt({3, 3})->CurrentItem(), top);
 
   Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
   // With items placed the wave starts (the stand-in spawner of this build ends it at once).
