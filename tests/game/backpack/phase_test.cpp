@@ -229,6 +229,36 @@ TEST_F(PhaseTest, DropsPlaceDisplaceAndMerge) {
   EXPECT_FALSE(IsIdle(third));
 }
 
+TEST_F(PhaseTest, APressWhileDraggingIsIgnoredAndAPieceLetGoByACancelledTouchGoesBack) {
+  knapsack->SetItems({{kShuriken, 1}, {kWristband, 1}, {0, 0}});
+  std::vector<Item*> idle;
+  for (Item* item : knapsack->IdleItems())
+    if (dynamic_cast<CommonItem*>(item)) idle.push_back(item);
+  ASSERT_EQ(idle.size(), 2u);
+  knapsack->SelectItem(idle[0]);
+  knapsack->SelectItem(idle[1]);
+  EXPECT_EQ(knapsack->CurrentSelectItem(), idle[0]);
+  knapsack->UnselectItem(idle[1]);  // not the dragged one: nothing happens
+  EXPECT_EQ(knapsack->CurrentSelectItem(), idle[0]);
+  knapsack->UnselectItem(idle[0]);
+  EXPECT_EQ(knapsack->CurrentSelectItem(), nullptr);
+
+  // A piece has no picking operation: a touch taken away drops it as a release would.
+  SlotItem* piece = nullptr;
+  for (Item* item : knapsack->IdleItems())
+    if (auto* p = dynamic_cast<SlotItem*>(item)) piece = p;
+  ASSERT_NE(piece, nullptr);
+  const eng::Vector2 at = ScreenOfCell({2, -3});  // below the layout, over no cell
+  input_.PushMouseButton(at.x, at.y, true);
+  Settle(1);
+  knapsack->SelectItem(piece);
+  Settle(2);
+  input_.PushCancel();
+  Settle(1);
+  EXPECT_EQ(knapsack->CurrentSelectItem(), nullptr);
+  EXPECT_TRUE(IsIdle(piece));
+}
+
 TEST_F(PhaseTest, AMergeTargetIsHeldDuringTheFlightAndCheckedOnLanding) {
   CommonItem* target = Put(kShuriken, 1, {2, 3});
   CommonItem* flying = Make(kShuriken, 1);
