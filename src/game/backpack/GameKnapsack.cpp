@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Button.h"
 #include "engine/ClassRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -18,6 +19,7 @@
 #include "game/backpack/CommonItem.h"
 #include "game/backpack/GameKnapsackOperation.h"
 #include "game/backpack/GameKnapsackSlot.h"
+#include "game/backpack/ItemConnectLine.h"
 #include "game/backpack/OperationComponent.h"
 #include "game/backpack/SlotItem.h"
 #include "game/data/DRAdvancedItem.h"
@@ -81,6 +83,11 @@ void GameKnapsack::InitKnapsack(Int2 initialSize, const GameFormRectInfo& rectIn
   CreateNewSlots();
   InitSlots(initialSize);
   ZoomIn(true);
+  if (!_confirmBound && confirmSlotItemButton)
+    if (eng::Button* button = confirmSlotItemButton->GetComponent<eng::Button>()) {
+      button->onClick.AddListener(this, [this] { OnConfirmSlotItemButtonClick(); });
+      _confirmBound = true;
+    }
 }
 
 void GameKnapsack::Clear() {
@@ -95,6 +102,13 @@ void GameKnapsack::Clear() {
   _equippedItems.clear();
   _idleItems.clear();
   _currentSelectItem = nullptr;
+  _isSelectSlotItem = false;
+  _mergeLocks.clear();
+  _pendingAdvanceItem = nullptr;
+  _currentSelectSlot = nullptr;
+  _isSlotRootMoving = false;
+  _currentConnectItems.reset();
+  if (_connectLine) _connectLine->Hide();
 }
 
 eng::GameObject* GameKnapsack::MakePooled(eng::GameObject* templ, eng::GameObject* parent, const char* name) {
@@ -311,15 +325,20 @@ void GameKnapsack::HidePreview() {
   for (SlotPreviewInfo& info : _slotPreviewInfos) info.Reset();
 }
 
-void GameKnapsack::Show(bool /*comeback*/) {
+void GameKnapsack::Show(bool comeback) {
   gameObject()->SetActive(true);
   if (OperationComponent* operations = GameEntry::Operation())
     operations->ActiveOperation<GameKnapsackOperation>(std::any(this));
+  RefreshItems(false, comeback, true);
 }
 
 void GameKnapsack::Hide() {
-  for (Item* item : IdleItems()) item->Hide();
-  _idleItems.clear();
+  // A drag cut short by the wave puts its item back first, so nothing is left hanging in the air.
+  if (Item* dragged = _currentSelectItem.Get()) UnselectItem(dragged);
+  if (_isSlotRootMoving) UnselectSlotRoot(_currentSelectSlot.Get());
+  ClearIdleArea();
+  if (_connectLine) _connectLine->Hide();
+  _currentConnectItems.reset();
   gameObject()->SetActive(false);
   if (OperationComponent* operations = GameEntry::Operation()) operations->InactiveOperation<GameKnapsackOperation>();
 }
@@ -435,31 +454,6 @@ Item* GameKnapsack::CreateItem(int itemId, int advancedId, int level, bool isAdI
     advanced = forms ? forms->GetDataRow(advancedId) : nullptr;
   }
   return SpawnEquipmentItem(*config, advanced, level, isAdItem);
-}
-
-void GameKnapsack::SelectItem(Item* item) {
-  if (!item || item->IsAdItem) return;
-  _currentSelectItem = item;
-  _isSelectSlotItem = dynamic_cast<SlotItem*>(item) != nullptr;
-  _pressLocalPosition = item->transform()->localPosition().xy();
-  item->ResetRotate(false);
-  if (_isSelectSlotItem) ZoomOut(false);
-}
-
-void GameKnapsack::UnselectItem(Item* item) {
-  if (!item || _currentSelectItem.Get() != item) return;
-  // Back where it was picked from; placing and merging on release belong to the drop rules.
-  item->SetLocalPosition(_pressLocalPosition, false);
-  _currentSelectItem = nullptr;
-  _isSelectSlotItem = false;
-  HidePreview();
-}
-
-void GameKnapsack::Update(const eng::Time& /*time*/) {
-  Item* dragged = _currentSelectItem.Get();
-  const eng::Input* input = eng::Input::Current();
-  if (!dragged || !input) return;
-  if (const std::optional<eng::Touch> touch = input->GetTouch(0)) dragged->SetPosition(touch->position, true);
 }
 
 }  // namespace ashgrave

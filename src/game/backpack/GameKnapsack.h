@@ -7,6 +7,9 @@
 // through its canvas (the battle camera's for the battle form); everything after that, cell centres,
 // hit tests and offsets of shape points, is in layout units.
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "engine/Tween.h"
 #include "game/backpack/GameFormRectInfo.h"
 #include "game/backpack/KnapsackTypes.h"
+#include "game/battle/BattleSeams.h"
+#include "game/progress/ItemRecord.h"
 
 namespace ashgrave {
 
@@ -28,6 +33,11 @@ class Item;
 class SlotItem;
 class DRItem;
 class DRAdvancedItem;
+class GameDifficultyAdjuster;
+class ItemConnectLine;
+class IntensivePreviewBar;
+class LevelRecordData;
+struct IntensivePreviewer;
 
 class GameKnapsack final : public eng::Behaviour {
  public:
@@ -124,6 +134,77 @@ class GameKnapsack final : public eng::Behaviour {
   void UnselectItem(Item* item);
   Item* CurrentSelectItem() const { return _currentSelectItem.Get(); }
 
+  // Drop onto cells, merge in the idle row, back to the idle row.
+  void PickupItem(Item* item);
+  bool TrySetCurrentItem();
+  void SetItemToKnapsack(Item* item, std::span<GameKnapsackSlot* const> slots);
+  void AddItemToKnapsack(Item* item, std::span<GameKnapsackSlot* const> slots);
+  bool TryMergeInIdleArea();
+  void RemeveEquippedItem(Item* item);
+  // Pieces the drag preview would take, and neighbour bonuses it would receive (screen pixel of
+  // the item's anchor).
+  void PreviewEquipmentItem(eng::Vector2 screenPoint, Item* item);
+  // A merge target is held while the merged item flies into it: not pickable, not a merge partner.
+  bool IsMergeLocked(const Item* item) const;
+  // An item waits for its advanced form to be chosen.
+  Item* PendingAdvanceItem() const { return _pendingAdvanceItem.Get(); }
+  std::vector<PlacedItemView> PlacedItemViews() const;
+  IntensivePreviewBar* PreviewBar() const { return _intensivePreviewBar.Get(); }
+
+  // ---- offers and the idle row ----
+  struct RefreshInputs {
+    bool isAdRefresh = false, comeback = false, isFreeRefresh = false;
+    float equipmentRoll = 1, slotRoll = 1;  // uniform in [0, 1]
+    float adEquipmentProbability = 0, adSlotProbability = 0;
+    float comebackProbabilityUpPercent = 0;
+    float refreshQuantityUp = 0;
+    int adEquipmentCooldown = 0, adSlotCooldown = 0;
+  };
+  struct RefreshDecision {
+    int itemCount = 3;
+    bool mustHasTwoLevel = false, mustHasSlot = false, hasAdEquipment = false, hasAdSlot = false, comeback = false;
+    Int2 slotNumber;
+    friend bool operator==(const RefreshDecision&, const RefreshDecision&) = default;
+  };
+  // What a refresh asks for; counts or takes the pity counter (when given).
+  static RefreshDecision DecideRefresh(const RefreshInputs& in, GameDifficultyAdjuster* pity);
+  void RefreshItems(bool isAdRefresh, bool comeback, bool isFreeRefresh);
+  void RefreshItems(int itemCount, bool mustHasTwoLevel, bool mustHasSlot, bool hasAdEquipment, bool hasAdSlot,
+                    bool comeback, Int2 slotNumber);
+  // Turns rolled offers into the idle row, with advert items where the decision allows them.
+  void CreateOffers(std::vector<Int2> offers, const RefreshDecision& decision, GameDifficultyAdjuster* pity);
+  void SetItems(const std::vector<Int2>& items);
+  void AddItemToIdleArea(Item* item);
+  void ClearIdleArea();
+  void SortIdleItems(Item* insert);
+  struct IdleRowLayout {
+    float start = 0, gap = 0;
+  };
+  static IdleRowLayout LayoutIdleRow(float totalWidth, int count);
+  int AdEquipmentCooldown() const { return _AdEquipmentCooldown; }
+  int AdSlotCooldown() const { return _AdSlotCooldown; }
+
+  // ---- merge hint ----
+  void DecideCanMergeItemGroup();
+  void CheckConnectItemGroup();
+  std::optional<std::pair<CommonItem*, CommonItem*>> ConnectItems() const;
+  ItemConnectLine* ConnectLine() const { return _connectLine.Get(); }
+
+  // ---- expansion pieces and the active area ----
+  void PreviewSlotItem(eng::Vector2 screenPoint, std::span<const Int2> points, bool full);
+  void OnConfirmSlotItemButtonClick();
+  void SelectSlotRoot(GameKnapsackSlot* slot);
+  void UnselectSlotRoot(GameKnapsackSlot* slot);
+  void HandleSlotRoot();
+  void CollectActivitySlots(Int2 unitPoint);
+  bool TryMoveSlots();
+  bool IsSlotRootMoving() const { return _isSlotRootMoving; }
+
+  // ---- the level record ----
+  std::vector<Int2> GetActiveSlots() const;
+  std::vector<ItemRecord> GetItemRecords(bool placed) const;
+  void InitFormRecord(const LevelRecordData& record);
+
   // "slotSize", "spacing", "padding" ([left, right, top, bottom]) and the scene references by path.
   void Load(const nlohmann::json& props, const eng::TemplateContext& ctx) override;
 
@@ -137,6 +218,13 @@ class GameKnapsack final : public eng::Behaviour {
   void ApplyZoomTargets();
   void SetRootsLocal(eng::Vector2 p);
   void SetOwnSize(eng::Vector2 size);
+  void NotifyEquippedItemChange();
+  void EnsureHelpers();
+  void BeginMerge(CommonItem* dragged, CommonItem* target, std::optional<int> advancedId);
+  void OpenAdvanceChoice(CommonItem* dragged, CommonItem* target);
+  void PreviewEquipmentLocal(eng::Vector2 localPoint, Item* item);
+  void PreviewSlotLocal(eng::Vector2 localPoint, std::span<const Int2> points, bool full);
+  const std::vector<IntensivePreviewer*>* Previewers() const;
 
   std::vector<GameKnapsackSlot*> _slots;
   std::vector<GameKnapsackVirtualSlot*> _virtualSlots;
@@ -160,6 +248,22 @@ class GameKnapsack final : public eng::Behaviour {
 
   std::vector<GameKnapsackSlot*> _contactlessSlotsCache;
   std::vector<CommonItem*> _contactlessItemsCache;
+  std::vector<GameKnapsackSlot*> takenSlotsCache;
+
+  std::vector<eng::Ref<CommonItem>> _mergeLocks;
+  eng::Ref<Item> _pendingAdvanceItem;
+  int _AdEquipmentCooldown = 0;
+  int _AdSlotCooldown = 0;
+  std::optional<std::pair<eng::Ref<CommonItem>, eng::Ref<CommonItem>>> _currentConnectItems;
+  eng::Ref<ItemConnectLine> _connectLine;
+  eng::Ref<IntensivePreviewBar> _intensivePreviewBar;
+
+  eng::Ref<GameKnapsackSlot> _currentSelectSlot;
+  bool _isSlotRootMoving = false;
+  eng::Vector2 _slotRootMoveOffset;
+  std::vector<Int2> _activitySlotUnitPointsCache;
+  eng::Tween _slotRootTween;
+  bool _confirmBound = false;
 };
 
 }  // namespace ashgrave

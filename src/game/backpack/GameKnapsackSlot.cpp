@@ -167,4 +167,12 @@ void GameKnapsackVirtualSlot::SetColor(eng::Color color) {
   if (virtualLineImage) virtualLineImage->set_color(color);
 }
 
+void GameKnapsackSlot::OnPointerDown(eng::PointerEventData& /*data*/) {
+  if (GameKnapsack* knapsack = _knapsack.Get(); knapsack && _isVisible) knapsack->SelectSlotRoot(this);
+}
+
+void GameKnapsackSlot::OnPointerUp(eng::PointerEventData& /*data*/) {
+  if (GameKnapsack* knapsack = _knapsack.Get()) knapsack->UnselectSlotRoot(this);
+}
+
 }  // namespace ashgrave

@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/UIEvents.h"
 #include "game/backpack/KnapsackTypes.h"
 
 namespace ashgrave {
@@ -15,8 +16,11 @@ namespace ashgrave {
 class GameKnapsack;
 class Item;
 
-class GameKnapsackSlot final : public eng::Behaviour {
+class GameKnapsackSlot final : public eng::Behaviour, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
  public:
+  // While zoomed out a press on a cell grabs the active area and its release drops it.
+  void OnPointerDown(eng::PointerEventData& data) override;
+  void OnPointerUp(eng::PointerEventData& data) override;
   static constexpr eng::Color CommonColor{226 / 255.0f, 206 / 255.0f, 178 / 255.0f, 1};
   static constexpr eng::Color PreviewErrorColor{1, 0, 0, 1};
   static constexpr eng::Color PreviewWarningColor{203 / 255.0f, 149 / 255.0f, 76 / 255.0f, 1};

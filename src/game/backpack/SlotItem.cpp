@@ -125,4 +125,12 @@ ItemRecord SlotItem::ToItemRecord() const {
   return record;
 }
 
+void SlotItem::OnPointerDown(eng::PointerEventData& /*data*/) {
+  if (GameKnapsack* knapsack = Knapsack()) knapsack->SelectItem(this);
+}
+
+void SlotItem::OnPointerUp(eng::PointerEventData& /*data*/) {
+  if (GameKnapsack* knapsack = Knapsack()) knapsack->UnselectItem(this);
+}
+
 }  // namespace ashgrave

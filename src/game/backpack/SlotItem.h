@@ -4,12 +4,16 @@
 
 #include <vector>
 
+#include "engine/UIEvents.h"
 #include "game/backpack/Item.h"
 
 namespace ashgrave {
 
-class SlotItem final : public Item {
+class SlotItem final : public Item, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
  public:
+  // A piece is picked and dropped by its own pointer events, not by the picking operation.
+  void OnPointerDown(eng::PointerEventData& data) override;
+  void OnPointerUp(eng::PointerEventData& data) override;
   void Init(std::span<const Int2> unitSlots, int index, GameKnapsack* knapsack, bool isAdItem);
 
   std::span<const Int2> UnitSlots() const override { return _unitSlots; }

@@ -95,6 +95,7 @@ class BackpackView {
     for (Int2 p : rows.back()->Slots())
       cells.push_back(knapsack->SlotAt({anchor.x + p.x - origin.x, anchor.y + p.y - origin.y}));
     item->transform()->SetParent(knapsack->itemRoot->transform(), false);
+    item->ResetRotate(true);  // a pooled item may come back tilted from the idle row
     const eng::Vector2 at = knapsack->SlotCenter(anchor);
     item->transform()->set_localPosition({at.x, at.y, 0});
     item->ApplyToKnapsackSlot(cells);
@@ -145,40 +146,53 @@ TEST(BackpackPicking, AScriptedTouchPicksTheItemUnderItInTheWindowAndHeadless) {
     BackpackView view(window.get());
     ASSERT_NE(view.knapsack, nullptr);
     // The L of three cells: (1, 2), (1, 3) and (2, 3); (2, 2) is inside its box but not its shape.
-    CommonItem* axe = view.Place({.id = 1009, .name = "Axe", .slots = "0,0|0,1|1,1"}, {1, 2}, 2);
-    CommonItem* knife = view.Place({.id = 1001, .name = "Knife", .slots = "0,0|0,1"}, {3, 1}, 1);
+    CommonItem* axe = nullptr;
+    CommonItem* knife = nullptr;
+    // A tap is a short drag: its release drops the item where the pointer left it, so every tap
+    // starts from the same backpack.
+    const auto setUp = [&] {
+      view.knapsack->InitKnapsack({3, 5}, GameFormRectInfo{});
+      axe = view.Place({.id = 1009, .name = "Axe", .slots = "0,0|0,1|1,1"}, {1, 2}, 2);
+      knife = view.Place({.id = 1001, .name = "Knife", .slots = "0,0|0,1"}, {3, 1}, 1);
+      view.Settle();
+    };
+    setUp();
     view.operations.ActiveOperation<GameKnapsackOperation>(std::any(view.knapsack));
     ASSERT_NE(view.Picking(), nullptr);
 
+    enum Picks { None, Axe, Knife };
     struct Tap {
       const char* where;
       Int2 cell;
       eng::Vector2 nudge;  // layout units from the cell's centre
-      CommonItem* picks;
+      Picks picks;
     };
     const Tap taps[] = {
-        {"the axe's anchor", {1, 2}, {0, 0}, axe},
-        {"the axe's upper right cell", {2, 3}, {60, 60}, axe},
-        {"between two of the axe's cells", {1, 2}, {0, 80}, axe},
-        {"the empty corner of the axe's box", {2, 2}, {0, 0}, nullptr},
-        {"the knife's upper cell", {3, 2}, {-50, 50}, knife},
-        {"an empty cell", {2, 1}, {0, 0}, nullptr},
-        {"outside the backpack", {2, 5}, {0, 400}, nullptr},
+        {"the axe's anchor", {1, 2}, {0, 0}, Axe},
+        {"the axe's upper right cell", {2, 3}, {60, 60}, Axe},
+        {"between two of the axe's cells", {1, 2}, {0, 80}, Axe},
+        {"the empty corner of the axe's box", {2, 2}, {0, 0}, None},
+        {"the knife's upper cell", {3, 2}, {-50, 50}, Knife},
+        {"an empty cell", {2, 1}, {0, 0}, None},
+        {"outside the backpack", {2, 5}, {0, 400}, None},
     };
     for (const Tap& tap : taps) {
       SCOPED_TRACE(tap.where);
+      setUp();
+      CommonItem* picks = tap.picks == Axe ? axe : tap.picks == Knife ? knife : nullptr;
       const eng::Vector2 pixel = view.PixelOf(view.knapsack->SlotCenter(tap.cell) + tap.nudge);
       eng::LogCapture capture;
       view.script.Tap(pixel.x, pixel.y);
       view.engine.Tick(1.0f / 60);  // the press
-      EXPECT_EQ(view.knapsack->CurrentSelectItem(), tap.picks);
-      EXPECT_EQ(view.Picking()->HeldItem(), tap.picks);
+      EXPECT_EQ(view.knapsack->CurrentSelectItem(), picks);
+      EXPECT_EQ(view.Picking()->HeldItem(), picks);
       view.RunScript();  // the release
       EXPECT_EQ(view.knapsack->CurrentSelectItem(), nullptr);
       // A tap on an item asks for its information form.
-      EXPECT_EQ(capture.Has(eng::LogLevel::Warning, "1013"), tap.picks != nullptr);
+      EXPECT_EQ(capture.Has(eng::LogLevel::Warning, "1013"), picks != nullptr);
       view.Settle();
     }
+    setUp();
 
     // A drag moves the item with the pointer and opens nothing.
     {

@@ -1,0 +1,318 @@
+// The real game wired as the app wires it, drawn offscreen, for a new player in the first backpack
+// phase: a scripted finger drags offers into the backpack, merges two equal items and places more,
+// through the input driver as a player's touches. The frames are saved as PNG beside this binary
+// (backpack-*.png).
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/Canvas.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderer.h"
+#include "engine/Transform.h"
+#include "engine/TweenManager.h"
+#include "engine/UIEvents.h"
+#include "engine/Window.h"
+#include "framework/Framework.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/ProcedureComponent.h"
+#include "framework/ServiceOrder.h"
+#include "game/backpack/CommonItem.h"
+#include "game/backpack/GameKnapsack.h"
+#include "game/backpack/GameKnapsackSlot.h"
+#include "game/backpack/ItemConnectLine.h"
+#include "game/backpack/SlotItem.h"
+#include "game/battle/GameBase.h"
+#include "game/battle_ui/GameForm.h"
+#include "game/progress/CurrencyData.h"
+#include "game/progress/PersistentDataComponent.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/procedures/ProcedureGame.h"
+#include "game/shell/procedures/ProcedurePreload.h"
+#include "game/shell/procedures/Procedures.h"
+#include "game/ui_base/UIExtension.h"
+#include "sdk/DesktopHost.h"
+#include "sdk/FrameworkBackends.h"
+#include "sdk/QuorloSdk.h"
+
+namespace ashgrave {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+// A new player, sent straight into level 1. Network time is off, as in every test run of the game.
+void WriteSettings(const fs::path& dir) {
+  fs::create_directories(dir);
+  nlohmann::json settings = {{"NetworkTime.PublicSiteUrl", ""}, {"NetworkTime.ServerInfoUrl", ""}};
+  std::ofstream(dir / "settings.json") << settings.dump(2);
+}
+
+class BackpackDriveTest : public ::testing::Test {
+ protected:
+  void Boot(fw::Language language) {
+    std::string pattern = (fs::temp_directory_path() / "ashgrave-backpack-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    WriteSettings(dir_);
+    window_ = eng::Window::OpenOffscreen(1080, 1920);
+    ASSERT_NE(window_, nullptr);
+    engine_.emplace(&clock_);
+    eng::RegisterWidgets();
+    engine_->GetScreen().SetSizeSource([this] { return std::pair{window_->width(), window_->height()}; });
+    engine_->AddService(eng::FramePhase::Input, 0, &input_);
+    eventSystem_.emplace(engine_->GetScene(), input_);
+    engine_->AddService(eng::FramePhase::Update, -10, &*eventSystem_);
+    engine_->AddService(eng::FramePhase::Services, fw::ServiceOrder::Tween, &tweens_);
+    renderer_.emplace(engine_->GetScene(), window_.get());
+    engine_->AddService(eng::FramePhase::Draw, 0, &*renderer_);
+    fw::FrameworkOptions options;
+    options.dataDir = dir_;
+    options.contentDir = BuildDir() / "content";
+    options.audioOutput = false;
+    framework_.emplace(*engine_, options);
+    framework_->Localization().SetSystemLanguageOverride(language);
+    backends_.emplace(*engine_, framework_->WebRequest(), framework_->Setting(), dir_);
+    host_.emplace(dir_, backends_->GetDispatcher());
+    backends_->SetHost(&*host_);
+    backends_->SetRenderer(&*renderer_);
+    backends_->Install();
+    ProcedurePreload::Services services;
+    services.initSdk = [](std::function<void()> ok, std::function<void()> fail) {
+      quorlo::QuorloSdk::Instance().InitSdk(std::move(ok), std::move(fail));
+    };
+    services.login = [](std::function<void()> ok, std::function<void()> fail) {
+      quorlo::QuorloSdk::Instance().Login(std::move(ok), std::move(fail));
+    };
+    ProcedurePreload::SetServices(services);
+    GameEntry::Start(*engine_, *framework_);
+    framework_->Procedure().Initialize(MakeProcedures(), EntranceProcedure());
+    framework_->Procedure().StartProcedure();
+    booted_ = true;
+  }
+
+  void TearDown() override {
+    if (booted_) {
+      framework_->Procedure().Shutdown();
+      GameEntry::Shutdown();
+      quorlo::QuorloSdk::SetInstanceNull();
+      engine_->RemoveService(&*renderer_);
+      engine_->RemoveService(&tweens_);
+      engine_->RemoveService(&*eventSystem_);
+      engine_->RemoveService(&input_);
+    }
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  void Tick(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      clock_.AdvanceSeconds(kStep);
+      engine_->Tick(kStep);
+    }
+  }
+  bool RunUntil(const std::function<bool()>& done, int limit = 900) {
+    for (int i = 0; i < limit; ++i) {
+      Tick();
+      if (done()) return true;
+    }
+    return false;
+  }
+  void Shot(const std::string& name) {
+    const fs::path path = fs::read_symlink("/proc/self/exe").parent_path() / ("backpack-" + name + ".png");
+    EXPECT_TRUE(window_->SaveScreenshot(path.string())) << path;
+  }
+
+  // A press and a release on the middle of the object, then time for forms and tweens.
+  void Click(eng::GameObject* object, int settle = 40) {
+    ASSERT_NE(object, nullptr);
+    const eng::Canvas* canvas = object->GetComponentInParent<eng::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const eng::Rect r = object->rectTransform()->rect();
+    const eng::Vector3 pivot = object->transform()->position();
+    const eng::Vector2 pivotRatio = object->rectTransform()->pivot();
+    const eng::Vector2 centre{pivot.x + r.width * (0.5f - pivotRatio.x), pivot.y + r.height * (0.5f - pivotRatio.y)};
+    const eng::Vector2 pixel = canvas->WorldToScreen(centre);
+    input_.PushMouseButton(pixel.x, pixel.y, true);
+    Tick();
+    input_.PushMouseButton(pixel.x, pixel.y, false);
+    Tick(settle);
+  }
+
+  GameForm* Battle() { return UIExtension::GetUIForm<GameForm>(EnumUIForm::GameForm); }
+  GameKnapsack* Knapsack() {
+    GameForm* form = Battle();
+    return form ? form->HostedKnapsack() : nullptr;
+  }
+  eng::Vector2 PixelOfWorld(eng::Vector2 world) { return Knapsack()->WorldToScreen(world); }
+  // The centre of a cell on the screen.
+  eng::Vector2 PixelOfCell(Int2 p) {
+    GameKnapsackSlot* slot = Knapsack()->SlotAt(p);
+    return PixelOfWorld(slot->transform()->position().xy());
+  }
+  // A finger presses at `from`, moves to `to` over some frames and lifts there.
+  void Drag(eng::Vector2 from, eng::Vector2 to, int frames = 12) {
+    input_.PushMouseButton(from.x, from.y, true);
+    Tick();
+    for (int i = 1; i <= frames; ++i) {
+      const eng::Vector2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+      input_.PushMouseMove(p.x, p.y);
+      Tick();
+    }
+    input_.PushMouseButton(to.x, to.y, false);
+    Tick(30);
+  }
+  // Drags an item by its box centre so that its anchor lands on `anchor`.
+  void DragItem(Item* item, Int2 anchor) {
+    const eng::Vector2 from = PixelOfWorld(item->GetCenterPosition());
+    const eng::Vector2 anchorPixel = PixelOfCell(anchor);
+    // The tilt of an idle item turns its centre offset; the cells do not tilt.
+    const eng::Vector2 offset =
+        PixelOfWorld(Knapsack()->SlotAt({0, 0})->transform()->position().xy() + item->GetCenterOffset()) -
+        PixelOfWorld(Knapsack()->SlotAt({0, 0})->transform()->position().xy());
+    Drag(from, anchorPixel + offset);
+  }
+  CommonItem* Idle(int itemId, int level) {
+    for (Item* item : Knapsack()->IdleItems())
+      if (auto* c = dynamic_cast<CommonItem*>(item); c && c->ItemId() == itemId && c->MergeLevel() == level) return c;
+    return nullptr;
+  }
+
+  fs::path dir_;
+  eng::ManualClock clock_{0, eng::SystemClock().UtcMs()};
+  std::unique_ptr<eng::Window> window_;
+  std::optional<eng::Engine> engine_;
+  eng::Input input_;
+  std::optional<eng::EventSystem> eventSystem_;
+  eng::TweenManager tweens_;
+  std::optional<eng::Renderer> renderer_;
+  std::optional<fw::Framework> framework_;
+  std::optional<quorlo::FrameworkBackends> backends_;
+  std::optional<quorlo::DesktopHost> host_;
+  bool booted_ = false;
+};
+
+constexpr int kShuriken = 1003, kWristband = 1006, kKnife = 1001, kGlove = 1005;
+
+TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  Boot(fw::Language::English);
+  ASSERT_TRUE(RunUntil([this] {
+    GameBase* game = ProcedureGame::CurrentGame();
+    return game && game->GetState() == GameStates::Running && Knapsack() && !UIExtension::HasLoadingForm();
+  })) << "the first backpack phase never showed";
+  Tick(30);
+  GameKnapsack* knapsack = Knapsack();
+  EXPECT_FALSE(knapsack->IdleItems().empty()) << "the phase begins with free offers";
+  Shot("1-offers");
+  // Nothing placed: the start button refuses.
+  Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
+  EXPECT_TRUE(Battle()->InBackpackPhase());
+
+  // Offers a tutorial would give; the rest is done by the finger.
+  ProcedureGame::CurrentGame()->SetItems({{kShuriken, 1}, {kShuriken, 1}, {kWristband, 1}, {kGlove, 1}});
+  Tick(30);
+  ASSERT_TRUE(knapsack->ConnectItems().has_value()) << "the two shurikens are hinted";
+
+  CommonItem* first = Idle(kShuriken, 1);
+  ASSERT_NE(first, nullptr);
+  DragItem(first, {1, 4});
+  EXPECT_EQ(knapsack->SlotAt({1, 4})->CurrentItem(), first);
+  CommonItem* second = Idle(kShuriken, 1);
+  ASSERT_NE(second, nullptr);
+  DragItem(second, {1, 4});
+  EXPECT_EQ(first->MergeLevel(), 2) << "dropped on its equal, it merged";
+  EXPECT_FALSE(second->Activity);
+
+  CommonItem* glove = Idle(kGlove, 1);
+  ASSERT_NE(glove, nullptr);
+  DragItem(glove, {2, 2});
+  EXPECT_EQ(knapsack->SlotAt({3, 2})->CurrentItem(), glove);
+  CommonItem* wristband = Idle(kWristband, 1);
+  ASSERT_NE(wristband, nullptr);
+  DragItem(wristband, {1, 2});
+  EXPECT_EQ(knapsack->SlotAt({1, 2})->CurrentItem(), wristband);
+
+  ProcedureGame::CurrentGame()->SetItems({{kKnife, 1}, {kShuriken, 2}, {kWristband, 1}, {0, 1}});
+  Tick(30);
+  CommonItem* knife = Idle(kKnife, 1);
+  ASSERT_NE(knife, nullptr);
+  DragItem(knife, {3, 3});
+  EXPECT_EQ(knapsack->SlotAt({3, 4})->CurrentItem(), knife);
+  EXPECT_EQ(knapsack->EquippedItems().size(), 4u);
+  // The idle level 2 shuriken and the placed one make the hinted pair.
+  const auto pair = knapsack->ConnectItems();
+  ASSERT_TRUE(pair.has_value());
+  EXPECT_EQ(pair->second, first);
+  EXPECT_TRUE(knapsack->ConnectLine()->LineVisible());
+  Tick(30);
+  Shot("2-filled-with-hint");
+
+  // An expansion piece of two cells side by side onto the inactive row above the area; while the
+  // backpack is zoomed out the area is dragged one cell to the right; the confirm button makes the
+  // piece's cells active.
+  SlotItem* piece = nullptr;
+  for (Item* item : knapsack->IdleItems())
+    if (auto* p = dynamic_cast<SlotItem*>(item)) piece = p;
+  ASSERT_NE(piece, nullptr);
+  const auto outline = [&](Int2 p) { return PixelOfWorld(knapsack->VirtualSlotAt(p)->transform()->position().xy()); };
+  const eng::Vector2 pieceOffset =
+      outline({0, 0}) -
+      PixelOfWorld(knapsack->VirtualSlotAt({0, 0})->transform()->position().xy() - piece->GetCenterOffset());
+  // Held by its first cell; the piece then follows the finger by the centre of its box.
+  Drag(PixelOfWorld(piece->GetWorldPosition()), outline({0, 5}) + pieceOffset);
+  EXPECT_FALSE(knapsack->IsZoomin());
+  ASSERT_TRUE(knapsack->SlotAt({1, 5})->IsReserve()) << "the piece waits on its cells";
+  Drag(outline({2, 3}), outline({3, 3}));
+  EXPECT_EQ(knapsack->SlotAt({2, 4})->CurrentItem(), first) << "the items moved with the area";
+  EXPECT_EQ(knapsack->SlotAt({4, 4})->CurrentItem(), knife);
+  Shot("3-piece-and-moved-area");
+  Click(knapsack->confirmSlotItemButton.Get());
+  EXPECT_TRUE(knapsack->IsZoomin());
+  EXPECT_EQ(
+      knapsack->GetActiveSlots(),
+      (std::vector<Int2>{{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}, {0, 5}, {1, 5}}));
+  Shot("4-confirmed");
+
+  // A full-level merge opens the advance choice; a choice form that can not be shown gives the item
+  // back to the idle row instead of leaving it in the air.
+  GameEntry::PersistentData()->GetData<CurrencyData>()->ItemBaseLevelDic[kShuriken] = 3;
+  CommonItem::ReadMergeLevelMax();
+  ProcedureGame::CurrentGame()->SetItems(
+      {{kShuriken, CommonItem::MergeLevelMax()}, {kShuriken, CommonItem::MergeLevelMax()}});
+  Tick(30);
+  CommonItem* top = Idle(kShuriken, CommonItem::MergeLevelMax());
+  ASSERT_NE(top, nullptr);
+  DragItem(top, {3, 3});
+  CommonItem* other = Idle(kShuriken, CommonItem::MergeLevelMax());
+  ASSERT_NE(other, nullptr);
+  DragItem(other, {3, 3});
+  Tick(60);
+  EXPECT_EQ(knapsack->PendingAdvanceItem(), nullptr);
+  EXPECT_EQ(Idle(kShuriken, CommonItem::MergeLevelMax()), other);
+  EXPECT_EQ(knapsack->SlotAt({3, 3})->CurrentItem(), top);
+
+  Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
+  // With items placed the wave starts (the stand-in spawner of this build ends it at once).
+  EXPECT_FALSE(Battle()->InBackpackPhase());
+  EXPECT_TRUE(knapsack->IdleItems().empty()) << "the unplaced offers are gone with the wave";
+}
+
+}  // namespace
+}  // namespace ashgrave
