@@ -30,6 +30,7 @@
 #include "game/battle/GameDifficultyAdjuster.h"
 #include "game/battle/abilities/Constant.h"
 #include "game/data/ConfigHelper.h"
+#include "game/data/DRAdvancedItem.h"
 #include "game/data/DRItem.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/LevelRecordData.h"
@@ -38,6 +39,7 @@
 #include "game/services/TrackHelper.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/procedures/ProcedureGame.h"
+#include "game/ui_base/AssetUtility.h"
 #include "game/ui_base/EnumUIForm.h"
 #include "game/ui_base/SoundExtension.h"
 #include "game/ui_base/UIExtension.h"
@@ -106,6 +108,16 @@ std::vector<PlacedItemView> GameKnapsack::PlacedItemViews() const {
       view.mergeLevel = common->MergeLevel();
       view.isFullLevel = common->IsFullLevel();
       view.isWeapon = IsWeapon(common);
+      view.isAdvanced = common->IsAdvanced();
+      view.currentHp = common->GetCurrentHp();
+      view.item = common;
+      if (const DRItem* row = common->Config()) {
+        view.quality = static_cast<int>(row->Quality());
+        view.displayValue = row->DisplayValue();
+        view.iconAsset = common->AdvancedConfig()
+                             ? AssetUtility::GetItemDisplayAsset(common->AdvancedConfig()->Name())
+                             : AssetUtility::GetItemDisplayAsset(row->Name(), common->MergeLevel());
+      }
     } else {
       view.isCommonItem = false;
       view.mergeLevel = static_cast<SlotItem*>(item)->Index();

@@ -31,6 +31,7 @@
 #include "game/backpack/SlotItem.h"
 #include "game/battle/GameBase.h"
 #include "game/battle/abilities/IntensivePreviewer.h"
+#include "game/data/DRItem.h"
 #include "game/progress/CurrencyData.h"
 #include "game/progress/GameProgressData.h"
 #include "game/progress/LevelRecordData.h"
@@ -39,6 +40,7 @@
 #include "game/shell/procedures/ProcedureGame.h"
 #include "game/shell/procedures/ProcedureMain.h"
 #include "game/shell/procedures/Procedures.h"
+#include "game/ui_base/AssetUtility.h"
 
 namespace ashgrave {
 namespace {
@@ -798,6 +800,29 @@ TEST_F(AreaTest, AKilledBackpackPhaseResumesFromTheLastCompletedSave) {
   }
   EXPECT_GT(lastSeen, 100) << "the children hardly saved";
   EXPECT_GT(roundsWithPlacedItems, 50) << "the saved backpacks were mostly empty";
+}
+
+}  // namespace
+}  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// What the battle reads of each placed item: the hero's HP from the items and the weapons on its back.
+TEST_F(PhaseTest, ThePlacedItemsTellTheBattleTheirHealthDisplayAndPicture) {
+  CommonItem* knife = Put(kKnife, 2, {1, 2});
+  CommonItem* wristband = Put(kWristband, 1, {3, 2});
+  const std::vector<PlacedItemView> views = knapsack->PlacedItemViews();
+  ASSERT_EQ(views.size(), 2u);
+  EXPECT_GT(views[1].currentHp, 0);
+  EXPECT_EQ(views[1].currentHp, wristband->GetCurrentHp());
+  const PlacedItemView& view = views.front();
+  EXPECT_EQ(view.item, knife);
+  EXPECT_EQ(view.currentHp, knife->GetCurrentHp());
+  EXPECT_EQ(view.displayValue, knife->Config()->DisplayValue());
+  EXPECT_EQ(view.quality, static_cast<int>(knife->Config()->Quality()));
+  EXPECT_EQ(view.iconAsset, AssetUtility::GetItemDisplayAsset(knife->Config()->Name(), 2));
+  EXPECT_FALSE(view.isAdvanced);
 }
 
 }  // namespace
