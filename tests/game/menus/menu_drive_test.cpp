@@ -28,6 +28,7 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/ProcedureComponent.h"
 #include "framework/ServiceOrder.h"
+#include "game/GameBootFixture.h"
 #include "game/menus/adventure/MainFormAdventurePanel.h"
 #include "game/menus/battle/MainFormBattlePanel.h"
 #include "game/menus/currency/EnergyShopForm.h"
@@ -49,116 +50,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kStep = 1.0f / 60.0f;
-
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
-
 // A returning player at level 3 who reached round 5 of it: every tab is open and the first chest of
-// level 3 can be claimed. Network time is off, as in every test run of the game.
-void WriteSettings(const fs::path& dir) {
-  fs::create_directories(dir);
-  const std::string progress =
-      R"({"FirstEnterGameFlag": true, "CurrentLevelIndex": 3, "HightestRound": 5, "AcquiredPassLevelRewards": [1, 2, 3, 4, 5, 6]})";
-  nlohmann::json settings = {
-      {"NetworkTime.PublicSiteUrl", ""}, {"NetworkTime.ServerInfoUrl", ""}, {"PersistentGameProgressData", progress}};
-  std::ofstream(dir / "settings.json") << settings.dump(2);
-}
+// level 3 can be claimed.
+constexpr const char* kProgress =
+    R"({"FirstEnterGameFlag": true, "CurrentLevelIndex": 3, "HightestRound": 5, "AcquiredPassLevelRewards": [1, 2, 3, 4, 5, 6]})";
 
-class MenuDriveTest : public ::testing::Test {
+class MenuDriveTest : public testing_boot::GameBootFixture {
  protected:
-  void Boot(fw::Language language) {
-    std::string pattern = (fs::temp_directory_path() / "ashgrave-menu-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    WriteSettings(dir_);
-    window_ = eng::Window::OpenOffscreen(1080, 1920);
-    ASSERT_NE(window_, nullptr);
-    engine_.emplace(&clock_);
-    eng::RegisterWidgets();
-    engine_->GetScreen().SetSizeSource([this] { return std::pair{window_->width(), window_->height()}; });
-    engine_->AddService(eng::FramePhase::Input, 0, &input_);
-    eventSystem_.emplace(engine_->GetScene(), input_);
-    engine_->AddService(eng::FramePhase::Update, -10, &*eventSystem_);
-    engine_->AddService(eng::FramePhase::Services, fw::ServiceOrder::Tween, &tweens_);
-    renderer_.emplace(engine_->GetScene(), window_.get());
-    engine_->AddService(eng::FramePhase::Draw, 0, &*renderer_);
-    fw::FrameworkOptions options;
-    options.dataDir = dir_;
-    options.contentDir = BuildDir() / "content";
-    options.audioOutput = false;
-    framework_.emplace(*engine_, options);
-    framework_->Localization().SetSystemLanguageOverride(language);
-    backends_.emplace(*engine_, framework_->WebRequest(), framework_->Setting(), dir_);
-    host_.emplace(dir_, backends_->GetDispatcher());
-    backends_->SetHost(&*host_);
-    backends_->SetRenderer(&*renderer_);
-    backends_->Install();
-    ProcedurePreload::Services services;
-    services.initSdk = [](std::function<void()> ok, std::function<void()> fail) {
-      quorlo::QuorloSdk::Instance().InitSdk(std::move(ok), std::move(fail));
-    };
-    services.login = [](std::function<void()> ok, std::function<void()> fail) {
-      quorlo::QuorloSdk::Instance().Login(std::move(ok), std::move(fail));
-    };
-    ProcedurePreload::SetServices(services);
-    GameEntry::Start(*engine_, *framework_);
-    framework_->Procedure().Initialize(MakeProcedures(), EntranceProcedure());
-    framework_->Procedure().StartProcedure();
-    booted_ = true;
-  }
-
-  void TearDown() override {
-    if (booted_) {
-      framework_->Procedure().Shutdown();
-      GameEntry::Shutdown();
-      quorlo::QuorloSdk::SetInstanceNull();
-      engine_->RemoveService(&*renderer_);
-      engine_->RemoveService(&tweens_);
-      engine_->RemoveService(&*eventSystem_);
-      engine_->RemoveService(&input_);
-    }
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-
-  void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      clock_.AdvanceSeconds(kStep);
-      engine_->Tick(kStep);
-    }
-  }
-  bool RunUntil(const std::function<bool()>& done, int limit = 900) {
-    for (int i = 0; i < limit; ++i) {
-      Tick();
-      if (done()) return true;
-    }
-    return false;
-  }
-  void Shot(const std::string& name) {
-    const fs::path path = fs::read_symlink("/proc/self/exe").parent_path() / ("menu-" + name + ".png");
-    EXPECT_TRUE(window_->SaveScreenshot(path.string())) << path;
-  }
+  void Boot(fw::Language language) { BootGame(language, {{"PersistentGameProgressData", kProgress}}, "ashgrave-menu"); }
+  void Shot(const std::string& name) { SaveFrame("menu-" + name); }
 
   MainForm* Form() { return UIExtension::GetUIForm<MainForm>(EnumUIForm::MainForm); }
-  eng::GameObject* Find(eng::GameObject* root, const std::string& path) {
-    eng::Transform* t = root ? root->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-  }
-  // A press and a release on the middle of the object, then time for forms and tweens.
-  void Click(eng::GameObject* object, int settle = 40) {
-    ASSERT_NE(object, nullptr);
-    const eng::Canvas* canvas = object->GetComponentInParent<eng::Canvas>();
-    ASSERT_NE(canvas, nullptr);
-    const eng::Rect r = object->rectTransform()->rect();
-    const eng::Vector3 pivot = object->transform()->position();
-    const eng::Vector2 pivotRatio = object->rectTransform()->pivot();
-    const eng::Vector2 centre{pivot.x + r.width * (0.5f - pivotRatio.x), pivot.y + r.height * (0.5f - pivotRatio.y)};
-    const eng::Vector2 pixel = canvas->WorldToScreen(centre);
-    input_.PushMouseButton(pixel.x, pixel.y, true);
-    Tick();
-    input_.PushMouseButton(pixel.x, pixel.y, false);
-    Tick(settle);
-  }
   void ClickForm(EnumUIForm id, const std::string& path) {
     VGuiForm* form = UIExtension::GetUIForm(id);
     ASSERT_NE(form, nullptr);
@@ -169,19 +71,6 @@ class MenuDriveTest : public ::testing::Test {
     MainForm* form = Form();
     return form && form->AssetsLoaded() && !UIExtension::HasLoadingForm();
   }
-
-  fs::path dir_;
-  eng::ManualClock clock_{0, eng::SystemClock().UtcMs()};
-  std::unique_ptr<eng::Window> window_;
-  std::optional<eng::Engine> engine_;
-  eng::Input input_;
-  std::optional<eng::EventSystem> eventSystem_;
-  eng::TweenManager tweens_;
-  std::optional<eng::Renderer> renderer_;
-  std::optional<fw::Framework> framework_;
-  std::optional<quorlo::FrameworkBackends> backends_;
-  std::optional<quorlo::DesktopHost> host_;
-  bool booted_ = false;
 };
 
 TEST_F(MenuDriveTest, AReturningPlayerWalksTheMenu) {

@@ -1,0 +1,170 @@
+#pragma once
+// The real game wired as the app wires it (engine, framework, platform layer through the desktop
+// host, procedures), drawn offscreen at 1080 x 1920 in a fresh data folder, on a manual clock.
+// Network time is off, as in every test run of the game. Frames can be saved beside the test binary.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/Canvas.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderer.h"
+#include "engine/Transform.h"
+#include "engine/TweenManager.h"
+#include "engine/UIEvents.h"
+#include "engine/Window.h"
+#include "framework/Framework.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/ProcedureComponent.h"
+#include "framework/ServiceOrder.h"
+#include "game/shell/GameEntry.h"
+#include "game/shell/procedures/ProcedurePreload.h"
+#include "game/shell/procedures/Procedures.h"
+#include "sdk/DesktopHost.h"
+#include "sdk/FrameworkBackends.h"
+#include "sdk/QuorloSdk.h"
+
+namespace ashgrave::testing_boot {
+
+namespace fs = std::filesystem;
+
+class GameBootFixture : public ::testing::Test {
+ protected:
+  static constexpr float kStep = 1.0f / 60.0f;
+
+  // `random`, when given, is the engine's random source.
+  // `settings` are stored in the data folder's settings.json before the launch (the save records
+  // live there too); the network-time addresses are switched off whatever they say.
+  void BootGame(fw::Language language, nlohmann::json settings = nlohmann::json::object(),
+                const std::string& folderPrefix = "ashgrave-game", eng::Random* random = nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::string pattern = (fs::temp_directory_path() / (folderPrefix + "-XXXXXX")).string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    settings["NetworkTime.PublicSiteUrl"] = "";
+    settings["NetworkTime.ServerInfoUrl"] = "";
+    std::ofstream(dir_ / "settings.json") << settings.dump(2);
+    window_ = eng::Window::OpenOffscreen(1080, 1920);
+    ASSERT_NE(window_, nullptr);
+    engine_.emplace(&clock_);
+    if (random) engine_->SetRandom(random);
+    eng::RegisterWidgets();
+    engine_->GetScreen().SetSizeSource([this] { return std::pair{window_->width(), window_->height()}; });
+    engine_->AddService(eng::FramePhase::Input, 0, &input_);
+    eventSystem_.emplace(engine_->GetScene(), input_);
+    engine_->AddService(eng::FramePhase::Update, -10, &*eventSystem_);
+    engine_->AddService(eng::FramePhase::Services, fw::ServiceOrder::Tween, &tweens_);
+    renderer_.emplace(engine_->GetScene(), window_.get());
+    engine_->AddService(eng::FramePhase::Draw, 0, &*renderer_);
+    fw::FrameworkOptions options;
+    options.dataDir = dir_;
+    options.contentDir = BinaryDir().parent_path() / "content";
+    options.audioOutput = false;
+    framework_.emplace(*engine_, options);
+    framework_->Localization().SetSystemLanguageOverride(language);
+    backends_.emplace(*engine_, framework_->WebRequest(), framework_->Setting(), dir_);
+    host_.emplace(dir_, backends_->GetDispatcher());
+    backends_->SetHost(&*host_);
+    backends_->SetRenderer(&*renderer_);
+    backends_->Install();
+    ProcedurePreload::Services services;
+    services.initSdk = [](std::function<void()> ok, std::function<void()> fail) {
+      quorlo::QuorloSdk::Instance().InitSdk(std::move(ok), std::move(fail));
+    };
+    services.login = [](std::function<void()> ok, std::function<void()> fail) {
+      quorlo::QuorloSdk::Instance().Login(std::move(ok), std::move(fail));
+    };
+    ProcedurePreload::SetServices(services);
+    GameEntry::Start(*engine_, *framework_);
+    framework_->Procedure().Initialize(MakeProcedures(), EntranceProcedure());
+    framework_->Procedure().StartProcedure();
+    booted_ = true;
+  }
+
+  void TearDown() override {
+    if (booted_) {
+      framework_->Procedure().Shutdown();
+      GameEntry::Shutdown();
+      quorlo::QuorloSdk::SetInstanceNull();
+      engine_->RemoveService(&*renderer_);
+      engine_->RemoveService(&tweens_);
+      engine_->RemoveService(&*eventSystem_);
+      engine_->RemoveService(&input_);
+    }
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  void Tick(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      clock_.AdvanceSeconds(kStep);
+      engine_->Tick(kStep);
+    }
+  }
+  bool RunUntil(const std::function<bool()>& done, int limit = 900) {
+    for (int i = 0; i < limit; ++i) {
+      Tick();
+      if (done()) return true;
+    }
+    return false;
+  }
+  // The current frame as `<name>.png` beside the test binary.
+  void SaveFrame(const std::string& name) {
+    const fs::path path = BinaryDir() / (name + ".png");
+    EXPECT_TRUE(window_->SaveScreenshot(path.string())) << path;
+  }
+  eng::GameObject* Find(eng::GameObject* root, const std::string& path) {
+    eng::Transform* t = root ? root->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+  }
+  // A press and a release on the middle of the object, then time for forms and tweens.
+  void Click(eng::GameObject* object, int settle = 40) {
+    ASSERT_NE(object, nullptr);
+    const eng::Canvas* canvas = object->GetComponentInParent<eng::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const eng::Rect r = object->rectTransform()->rect();
+    const eng::Vector3 pivot = object->transform()->position();
+    const eng::Vector2 pivotRatio = object->rectTransform()->pivot();
+    const eng::Vector2 centre{pivot.x + r.width * (0.5f - pivotRatio.x), pivot.y + r.height * (0.5f - pivotRatio.y)};
+    const eng::Vector2 pixel = canvas->WorldToScreen(centre);
+    input_.PushMouseButton(pixel.x, pixel.y, true);
+    Tick();
+    input_.PushMouseButton(pixel.x, pixel.y, false);
+    Tick(settle);
+  }
+  template <class C>
+  void Click(C* component, int settle = 40) {
+    ASSERT_NE(component, nullptr);
+    Click(component->gameObject(), settle);
+  }
+  static fs::path BinaryDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+  fs::path dir_;
+  eng::ManualClock clock_{0, eng::SystemClock().UtcMs()};
+  std::unique_ptr<eng::Window> window_;
+  std::optional<eng::Engine> engine_;
+  eng::Input input_;
+  std::optional<eng::EventSystem> eventSystem_;
+  eng::TweenManager tweens_;
+  std::optional<eng::Renderer> renderer_;
+  std::optional<fw::Framework> framework_;
+  std::optional<quorlo::FrameworkBackends> backends_;
+  std::optional<quorlo::DesktopHost> host_;
+  bool booted_ = false;
+};
+
+}  // namespace ashgrave::testing_boot
