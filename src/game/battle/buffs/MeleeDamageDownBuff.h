@@ -1,24 +1,13 @@
 #pragma once
-// By chance, a chance to soften blows: the damage shrinks by a share.
+// By chance, melee blows are softened.
 
 #include "game/battle/buffs/ModifyDamageBuff.h"
 
 namespace ashgrave {
 
-class MeleeDamageDownBuff final : public ModifyDamageBuff {
+class MeleeDamageDownBuff final : public ChanceDamageDownBuff<true> {
  public:
-  MeleeDamageDownBuff(int typeId, Character* caster, Character* taker, float duration, float probability,
-                      float damageDownPercent)
-      : ModifyDamageBuff(typeId, caster, taker, duration),
-        _probability(probability),
-        _damageDownPercent(damageDownPercent) {}
-  void OnModifyDamage(int& damage, bool melee, bool /*critical*/) override {
-    if (melee) ReduceByChance(damage, _probability, _damageDownPercent);
-  }
-
- private:
-  float _probability;
-  float _damageDownPercent;
+  using ChanceDamageDownBuff::ChanceDamageDownBuff;
 };
 
 }  // namespace ashgrave

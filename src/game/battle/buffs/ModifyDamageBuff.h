@@ -15,4 +15,23 @@ class ModifyDamageBuff : public Buff {
   static void ReduceByChance(int& damage, float probability, float damageDownPercent);
 };
 
+// By chance, blows of one kind (melee or not) shrink by a share. The named buffs derive from it, so
+// each stays a class of its own when buffs of one class meet.
+template <bool ForMelee>
+class ChanceDamageDownBuff : public ModifyDamageBuff {
+ public:
+  ChanceDamageDownBuff(int typeId, Character* caster, Character* taker, float duration, float probability,
+                       float damageDownPercent)
+      : ModifyDamageBuff(typeId, caster, taker, duration),
+        _probability(probability),
+        _damageDownPercent(damageDownPercent) {}
+  void OnModifyDamage(int& damage, bool melee, bool /*critical*/) override {
+    if (melee == ForMelee) ReduceByChance(damage, _probability, _damageDownPercent);
+  }
+
+ private:
+  float _probability;
+  float _damageDownPercent;
+};
+
 }  // namespace ashgrave

@@ -1,24 +1,13 @@
 #pragma once
-// By chance, a chance to soften missiles: the damage shrinks by a share.
+// By chance, ranged blows are softened.
 
 #include "game/battle/buffs/ModifyDamageBuff.h"
 
 namespace ashgrave {
 
-class RangeDamageDownBuff final : public ModifyDamageBuff {
+class RangeDamageDownBuff final : public ChanceDamageDownBuff<false> {
  public:
-  RangeDamageDownBuff(int typeId, Character* caster, Character* taker, float duration, float probability,
-                      float damageDownPercent)
-      : ModifyDamageBuff(typeId, caster, taker, duration),
-        _probability(probability),
-        _damageDownPercent(damageDownPercent) {}
-  void OnModifyDamage(int& damage, bool melee, bool /*critical*/) override {
-    if (!melee) ReduceByChance(damage, _probability, _damageDownPercent);
-  }
-
- private:
-  float _probability;
-  float _damageDownPercent;
+  using ChanceDamageDownBuff::ChanceDamageDownBuff;
 };
 
 }  // namespace ashgrave
