@@ -107,6 +107,25 @@ void EquippedItem::Tick(float elapseSeconds) {
   }
 }
 
+std::vector<std::shared_ptr<WeaponProjectileData>> EquippedItem::PrepareShots(eng::Vector2 from,
+                                                                              eng::Vector3 targetCentre) {
+  CommonItem* item = _item.Get();
+  const DRItem* row = item ? item->Config() : nullptr;
+  if (!row) return {};
+  auto data = WeaponProjectileData::Create(*item);
+  data->Position = {from.x, from.y, 0};
+  data->Rotation = EntityExtension::SignedAngleFromUp({targetCentre.x - from.x, targetCentre.y - from.y});
+  for (const std::string& name : row->Actions())
+    if (auto action = ProjectileActionFactory::CreateProjectileAction(name))
+      data->AddProjectileAction(std::move(action));
+  std::vector<std::shared_ptr<WeaponProjectileData>> shots{data};
+  if (GameBase* game = BattleHooks::CurrentGame()) {
+    const auto& abilities = game->GetAbilityCenter().SortedAbilities();
+    for (size_t i = 0; i < abilities.size(); ++i) abilities[i]->OnEquippedItemAttack(*this, shots);
+  }
+  return shots;
+}
+
 void EquippedItem::Execute() {
   CommonItem* item = _item.Get();
   const DRItem* row = item ? item->Config() : nullptr;
@@ -119,18 +138,7 @@ void EquippedItem::Execute() {
     const eng::Vector2 p{heroAt.x, heroAt.y};
     Enemy* target = scene->GetEnemyForPlayerRange(p, item->Range(), row->Target() == TargetTypes::Random, nullptr);
     if (target) {
-      auto data = WeaponProjectileData::Create(*item);
-      data->Position = {p.x, p.y, 0};
-      const eng::Vector3 c = target->GetCenterPosition();
-      data->Rotation = EntityExtension::SignedAngleFromUp({c.x - p.x, c.y - p.y});
-      for (const std::string& name : row->Actions())
-        if (auto action = ProjectileActionFactory::CreateProjectileAction(name))
-          data->AddProjectileAction(std::move(action));
-      std::vector<std::shared_ptr<WeaponProjectileData>> shots{data};
-      if (GameBase* game = BattleHooks::CurrentGame()) {
-        const auto& abilities = game->GetAbilityCenter().SortedAbilities();
-        for (size_t i = 0; i < abilities.size(); ++i) abilities[i]->OnEquippedItemAttack(*this, shots);
-      }
+      const std::vector<std::shared_ptr<WeaponProjectileData>> shots = PrepareShots(p, target->GetCenterPosition());
       if (!shots.empty() && shots.front() && shots.front()->damage > 0) {
         for (const auto& shot : shots) EntityExtension::ShowWeaponProjectile(GameEntry::Entity(), row->Name(), shot);
         hero->OnAttack();

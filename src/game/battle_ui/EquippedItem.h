@@ -18,6 +18,7 @@ class Image;
 namespace ashgrave {
 
 class CommonItem;
+class WeaponProjectileData;
 
 class EquippedItem : public eng::Behaviour {
  public:
@@ -27,6 +28,10 @@ class EquippedItem : public eng::Behaviour {
 
   void Init(CommonItem* item, float scale, eng::Vector2 localPosition);
   void Execute();
+  // The shots of one attack from `from` at `targetCentre`: the item's shot with its table actions,
+  // then as every ability of the battle, in priority order, changes or adds to them. Empty
+  // without an item.
+  std::vector<std::shared_ptr<WeaponProjectileData>> PrepareShots(eng::Vector2 from, eng::Vector3 targetCentre);
   void PauseAction() { _paused = true; }
   void RefreshDisplay();
   void Clear();

@@ -1084,3 +1084,19 @@ TEST_F(ContentCheck, TheShopsPicturesFormsAndChestLevelsAreThere) {
 
 }  // namespace
 }  // namespace ashgrave
+
+namespace ashgrave {
+namespace {
+
+// The level-up cards and the item forms load an ability's icon by its id; a missing one shows a
+// blank card.
+TEST_F(ContentCheck, EveryAbilityHasItsIcon) {
+  Problems p;
+  for (const auto& row : T<DRAbility>().Rows())
+    if (!fs::is_regular_file(dir_ / AssetUtility::GetAbilityIconAsset(std::to_string(row->Id()))))
+      p.Add("Ability {0}: no icon", row->Id());
+  EXPECT_NO_PROBLEMS(p);
+}
+
+}  // namespace
+}  // namespace ashgrave
