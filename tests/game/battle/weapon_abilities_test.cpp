@@ -14,6 +14,7 @@
 #include "framework/EntityComponent.h"
 #include "game/backpack/CommonItem.h"
 #include "game/battle/abilities/AbilityCenter.h"
+#include "game/battle/abilities/AbilityFactory.h"
 #include "game/battle/abilities/BowAbility.h"
 #include "game/battle/abilities/Constant.h"
 #include "game/battle/abilities/IntensivePreviewer.h"
@@ -206,6 +207,33 @@ TEST_F(WeaponAbilitiesTest, ExtraVolleysCopyEveryShotWithGrowingDelays) {
   }
   WeaponAbility::ExtraVolleys(shots, 0);
   EXPECT_EQ(shots.size(), 27u);
+  // A count between whole numbers goes on while it is above the volleys made.
+  Shots one{shots[0]};
+  WeaponAbility::ExtraVolleys(one, 1.5f);
+  EXPECT_EQ(one.size(), 3u);
+}
+
+// A cover can switch an ability off before it is acquired, or again after: it never takes back
+// what it did not give, and gives nothing once off.
+TEST_F(WeaponAbilitiesTest, AnAbilitySwitchedOffBeforeItIsAcquiredLeavesItsParameterAlone) {
+  struct Case {
+    int id;
+    std::string_view param;
+    int itemId;
+  };
+  for (const Case& c : {Case{20103, P::ParamCriticalUp, 1001}, Case{20302, P::ParamDamageUp, 1003},
+                        Case{20906, P::ParamCriticalDamageUp, 1009}, Case{20602, P::ParamHpRegenUp, 1006}}) {
+    SCOPED_TRACE(c.id);
+    Reset();
+    std::unique_ptr<Ability> ability = AbilityFactory::GetAbility(AbilityRow(c.id));
+    ASSERT_NE(ability, nullptr);
+    ability->Center = &Abilities();
+    ability->OnDisable();
+    ability->OnAcquire(false);
+    EXPECT_FLOAT_EQ(Own(c.param, c.itemId), 0);
+    ability->OnDisable();
+    EXPECT_FLOAT_EQ(Own(c.param, c.itemId), 0);
+  }
 }
 
 // ---- one table per weapon ----

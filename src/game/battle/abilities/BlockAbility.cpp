@@ -19,7 +19,7 @@ void BlockAbility::OnEquippedItemAttack(EquippedItem& equippedItem, Shots& origi
       // Both ends included, decided afresh at every attack.
       const int low = Rounded(Value(0));
       const int high = Rounded(Value(1));
-      ExtraVolleys(originData, BattleHooks::Random().Range(low, high + 1));
+      ExtraVolleys(originData, static_cast<float>(BattleHooks::Random().Range(low, high + 1)));
       return;
     }
     case 21302:

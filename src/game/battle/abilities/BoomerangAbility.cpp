@@ -24,7 +24,7 @@ void BoomerangAbility::OnEquippedItemAttack(EquippedItem& equippedItem, Shots& o
         if (shot) shot->canBack = true;
       return;
     case 21004:
-      ExtraVolleys(originData, Rounded(Value(0)));
+      ExtraVolleys(originData, Value(0));
       return;
     default:
       return;

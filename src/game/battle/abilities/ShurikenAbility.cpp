@@ -46,7 +46,7 @@ void ShurikenAbility::OnEquippedItemAttack(EquippedItem& equippedItem, Shots& or
   const CommonItem* item = FiringItem(equippedItem);
   switch (Config.Id()) {
     case 20304:
-      ExtraVolleys(originData, Rounded(Value(0)));
+      ExtraVolleys(originData, Value(0));
       return;
     case 30301: {
       if (!IsFirstForm(item)) return;

@@ -48,10 +48,10 @@ bool WeaponAbility::IsSecondForm(const CommonItem* item) {
   return advanced != 0 && item->Config() && advanced == item->Config()->Advanced().y;
 }
 
-void WeaponAbility::ExtraVolleys(Shots& shots, int n) {
+void WeaponAbility::ExtraVolleys(Shots& shots, float n) {
   const size_t before = shots.size();
   Shots copies;
-  for (int i = 1; n > i - 1; ++i) {
+  for (int i = 1; n > static_cast<float>(i - 1); ++i) {
     for (size_t k = 0; k < before; ++k) {
       if (!shots[k]) continue;
       auto copy = WeaponProjectileData::Create(*shots[k]);

@@ -35,8 +35,9 @@ class WeaponAbility : public Ability {
   // The item is in the first (or second) of the advanced forms its row names.
   static bool IsFirstForm(const CommonItem* item);
   static bool IsSecondForm(const CommonItem* item);
-  // For i = 1 .. n, a copy of every shot there was before, delayed by i x 0.2 s, all appended.
-  static void ExtraVolleys(Shots& shots, int n);
+  // For i = 1, 2 ... while n > i - 1, a copy of every shot there was before, delayed by i x 0.2 s,
+  // all appended (a row's 1.5 gives two volleys).
+  static void ExtraVolleys(Shots& shots, float n);
   static constexpr float VolleyDelay = 0.2f;
 
  protected:
