@@ -188,12 +188,14 @@ def detail_card(at):
                                   [image(UI + "ItemForms/display_button.png"), button()]))
         t["children"].append(node("Advanced", rect((0, 0), (0, 0), (28, 96), (52, 52)),
                                   [image(UI + "Menu/advanced_flag.png", raycast=False)]))
-        # The level badge sits on the card's top edge, clear of the name.
+        # The level badge sits on the card's top edge and the name under the card, clear of the picture.
         for c in t["children"]:
             if c["name"] == "Level":
                 c["rect"]["anchoredPosition"] = [62, 8]
             if c["name"] == "Name":
-                c["rect"]["anchoredPosition"] = [0, -34]
+                c["rect"] = rect((0.5, 0), (0.5, 0), (0, -30), (300, 44))
+                c["components"][0]["color"] = DARK
+                c["components"][0]["fontSize"] = 32
         for comp in t["components"]:
             if comp["type"] == "Ashgrave.ItemCard":
                 comp["type"] = "Ashgrave.ItemDetailCard"
@@ -212,12 +214,12 @@ def item_detail_form():
     children = panel("[ItemDetail.Title]") + [
         node("CloseButton", rect((1, 1), (1, 1), (-24, -24), (100, 104), (1, 1)),
              [image(UI + "button_close.png"), button()]),
-        node("Header", top((0, -140), (880, 420)), [image(UI + "ItemForms/line_bg.png", sliced=True,
+        node("Header", top((0, -140), (880, 450)), [image(UI + "ItemForms/line_bg.png", sliced=True,
                                                           raycast=False, color="#E9DCC2")]),
         detail_card(p + "/Card"),
         bar,
-        node("AbilitiesTitle", top((0, -572), (860, 52)), [label("[ItemDetail.Abilities]", 38, DARK, bold=True)]),
-        node("Abilities", top((0, -630), (860, 720)),
+        node("AbilitiesTitle", top((0, -598), (860, 52)), [label("[ItemDetail.Abilities]", 38, DARK, bold=True)]),
+        node("Abilities", top((0, -654), (860, 720)),
              [{"type": "VerticalLayoutGroup", "spacing": 4, "childAlignment": "UpperCenter"}], [line]),
         node("Upgrade", bottom((0, 46), (440, 150)), [image(UI + "button_primary.png", sliced=True), button()],
              [node("Text", top((0, -14), (400, 60)), [label("[ItemDetail.Upgrade]", 44, "#FFFFFF", bold=True)]),
