@@ -476,6 +476,12 @@ TEST_P(ItemFormsMenuTest, UpgradePaysExactlyAndRefusesWhenShort) {
   }
   ASSERT_GT(fragments, 0);
   EXPECT_EQ(detail->UpgradeCoinText()->color().g, 1.0f);
+  // Money enough, one fragment short: refused, nothing spent.
+  Currency().ItemFragments[kKnife] = fragments - 1;
+  Click(detail->UpgradeButton(), 10);
+  EXPECT_EQ(PersistentDataExtension::GetItemBaseLevel(save, kKnife), level);
+  EXPECT_EQ(Currency().GoldCoin, cost);
+  Currency().ItemFragments[kKnife] = fragments;
   Click(detail->UpgradeButton(), 10);
   EXPECT_EQ(PersistentDataExtension::GetItemBaseLevel(save, kKnife), level + 1);
   EXPECT_EQ(Currency().GoldCoin, 0);
