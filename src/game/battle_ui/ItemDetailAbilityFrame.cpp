@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Canvas.h"
 #include "engine/ClassRegistry.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -66,7 +67,9 @@ void ItemDetailAbilityFrame::RefreshDisplay(int itemId, int abilityId, int unloc
 void ItemDetailAbilityFrame::OnPointerClick(eng::PointerEventData& data) {
   eng::Label* label = abilityText.Get();
   if (!label) return;
-  const int link = label->LinkIndexAt(data.position);
+  // The pointer is in canvas reference units; the label answers in world units of its canvas.
+  const eng::Canvas* canvas = label->GetComponentInParent<eng::Canvas>();
+  const int link = label->LinkIndexAt(canvas ? canvas->ReferenceToWorld(data.position) : data.position);
   if (link < 0) return;
   auto param = std::make_shared<ItemDisplayFormParam>(_itemId, LinkPage(link, ConfigHelper::getMergeLevelMax()));
   UIExtension::OpenUIForm(EnumUIForm::ItemDisplayForm, param);

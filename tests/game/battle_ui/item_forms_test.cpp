@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
 #include "framework/BaseComponent.h"
@@ -421,6 +423,29 @@ TEST_P(ItemFormsMenuTest, TheLoadoutInfoButtonOpensTheDetailAndItsPictures) {
   EXPECT_TRUE(detailCard->AdvancedFlag()->gameObject()->activeSelf());
   EXPECT_EQ(detailCard->AdvancedFlag()->gray(), 0.0f) << "base level 3 unlocks the advanced forms";
   Shot("4-detail");
+
+  // A tap on the second link of an ability text opens the pictures on the right advanced form.
+  eng::Label* text = frames[0]->AbilityText();
+  text->set_text("<link=left>Phantom</link> or <link=right>Venom</link>");
+  Tick(2);
+  const eng::Vector3 centre = text->transform()->position();
+  const eng::Rect area = text->rectTransform()->rect();
+  std::optional<eng::Vector2> second;
+  for (float x = area.xMin(); x < area.xMax() && !second; x += 4)
+    for (float y = area.yMin(); y < area.yMax() && !second; y += 4)
+      if (text->LinkIndexAt({centre.x + x, centre.y + y}) == 1) second = eng::Vector2{centre.x + x, centre.y + y};
+  ASSERT_TRUE(second.has_value()) << "the second link is drawn somewhere";
+  const eng::Vector2 pixel = text->GetComponentInParent<eng::Canvas>()->WorldToScreen(*second);
+  input_.PushMouseButton(pixel.x, pixel.y, true);
+  Tick();
+  input_.PushMouseButton(pixel.x, pixel.y, false);
+  auto* linked = Shown<ItemDisplayForm>(EnumUIForm::ItemDisplayForm);
+  ASSERT_NE(linked, nullptr) << "the link opens the display form";
+  EXPECT_EQ(linked->Index(), ConfigHelper::getMergeLevelMax() + 1);
+  EXPECT_EQ(Text(linked->NameText()), English() ? "Venom knife" : "毒刃");
+  Tick(20);
+  Click(linked->CloseButton(), 10);
+  ASSERT_FALSE(UIExtension::HasUIForm(EnumUIForm::ItemDisplayForm));
 
   // The card's display button: merge levels 1..4, then the two advanced forms at level 5.
   Click(detailCard->DisplayButton(), 40);
