@@ -546,6 +546,7 @@ TEST_P(ItemFormsMenuTest, ALockedItemIsGreyedAndAnIdWithoutARowShowsNothing) {
     detail = OpenDetail(id);
     ASSERT_NE(detail, nullptr) << id;
     EXPECT_TRUE(detail->ActiveFrames().empty()) << id;
+    EXPECT_FALSE(detail->Card()->gameObject()->activeSelf()) << id << ": the bow's card is not this id's";
     EXPECT_FALSE(detail->UpgradeButton()->gameObject()->activeSelf()) << id;
     detail->ImmediatelyClose();
     Tick(10);
@@ -554,6 +555,7 @@ TEST_P(ItemFormsMenuTest, ALockedItemIsGreyedAndAnIdWithoutARowShowsNothing) {
   auto* display = Shown<ItemDisplayForm>(EnumUIForm::ItemDisplayForm);
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(display->ItemId(), 0);
+  EXPECT_EQ(Text(display->NameText()), "");
   EXPECT_FALSE(display->NextButton()->gameObject()->activeSelf());
   display->OnNextButtonClick();
   EXPECT_EQ(display->Index(), 0);
