@@ -335,6 +335,17 @@ TEST_P(ItemFormsBattleTest, TheAdvanceFormTellsItsCallbacksOnce) {
   EXPECT_EQ(calls->closed, 1);
   EXPECT_EQ(calls->selected.size(), 1u);
   EXPECT_EQ(GameEntry::Base()->GameSpeed(), 1.0f);
+
+  // Opened without a record it still pauses the battle and the input, and tells no one on closing.
+  UIExtension::OpenUIForm(EnumUIForm::ItemAdvanceForm);
+  ASSERT_NE(Shown<ItemAdvanceForm>(EnumUIForm::ItemAdvanceForm), nullptr);
+  EXPECT_EQ(GameEntry::Base()->GameSpeed(), 0.0f);
+  EXPECT_TRUE(PickingPaused());
+  UIExtension::CloseUIForm(EnumUIForm::ItemAdvanceForm);
+  Tick(5);
+  EXPECT_EQ(calls->closed, 1);
+  EXPECT_EQ(GameEntry::Base()->GameSpeed(), 1.0f);
+  EXPECT_FALSE(PickingPaused());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ItemFormsBattleTest,
