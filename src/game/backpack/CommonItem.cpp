@@ -374,7 +374,7 @@ void CommonItem::RefreshDisplay() {
       });
 }
 
-const eng::Sprite* CommonItem::GetIconSprite() const { return icon ? icon->sprite().get() : nullptr; }
+std::shared_ptr<const eng::Sprite> CommonItem::GetIconSprite() const { return icon ? icon->sprite() : nullptr; }
 
 void CommonItem::SetInteract(bool interact) {
   _raycastTarget = interact;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ class CommonItem final : public Item {
   void Resize();
   void RefreshDisplay();
   void SetInteract(bool interact);
-  const eng::Sprite* GetIconSprite() const;
+  std::shared_ptr<const eng::Sprite> GetIconSprite() const;
 
   // ---- what the battle reads ----
   int ItemId() const;

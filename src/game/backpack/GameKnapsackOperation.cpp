@@ -1,5 +1,7 @@
 #include "game/backpack/GameKnapsackOperation.h"
 
+#include <memory>
+
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
@@ -7,6 +9,7 @@
 #include "game/backpack/BackpackHooks.h"
 #include "game/backpack/CommonItem.h"
 #include "game/backpack/GameKnapsack.h"
+#include "game/backpack/ItemInfoFormParam.h"
 #include "game/ui_base/EnumUIForm.h"
 #include "game/ui_base/UIExtension.h"
 
@@ -50,7 +53,8 @@ void GameKnapsackOperation::OnUpdate() {
   if ((ended || canceled || IsPaused()) && held) {
     if (knapsack) knapsack->UnselectItem(held);
     const bool tap = !canceled && eng::Vector2::Distance(touch->position, _mousePositionCache) < kTapDistance;
-    if (tap && !BackpackHooks::IsGuideRunning()) UIExtension::OpenUIForm(EnumUIForm::ItemInfoForm, held);
+    if (tap && !BackpackHooks::IsGuideRunning())
+      UIExtension::OpenUIForm(EnumUIForm::ItemInfoForm, std::make_shared<ItemInfoFormParam>(held));
     _itemCache = nullptr;
   }
 }

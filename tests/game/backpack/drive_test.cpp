@@ -38,6 +38,7 @@
 #include "game/backpack/SlotItem.h"
 #include "game/battle/GameBase.h"
 #include "game/battle_ui/GameForm.h"
+#include "game/battle_ui/ItemAdvanceForm.h"
 #include "game/progress/CurrencyData.h"
 #include "game/progress/PersistentDataComponent.h"
 #include "game/shell/GameEntry.h"
@@ -182,8 +183,7 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
       (std::vector<Int2>{{2, 2}, {3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}, {0, 5}, {1, 5}}));
   Shot("4-confirmed");
 
-  // A full-level merge opens the advance choice; a choice form that can not be shown gives the item
-  // back to the idle row instead of leaving it in the air.
+  // A full-level merge opens the advance choice; the left form is taken.
   GameEntry::PersistentData()->GetData<CurrencyData>()->ItemBaseLevelDic[kShuriken] = 3;
   CommonItem::ReadMergeLevelMax();
   ProcedureGame::CurrentGame()->SetItems(
@@ -195,10 +195,18 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
   CommonItem* other = Idle(kShuriken, CommonItem::MergeLevelMax());
   ASSERT_NE(other, nullptr);
   DragItem(other, {3, 3});
-  Tick(60);
+  ItemAdvanceForm* choice = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    choice = UIExtension::GetUIForm<ItemAdvanceForm>(EnumUIForm::ItemAdvanceForm);
+    return choice && choice->AssetsLoaded();
+  })) << "the advance choice never showed";
+  Tick(30);
+  Shot("5-advance-choice");
+  Click(choice->LeftSelectButton(), 90);
   EXPECT_EQ(knapsack->PendingAdvanceItem(), nullptr);
-  EXPECT_EQ(Idle(kShuriken, CommonItem::MergeLevelMax()), other);
+  EXPECT_FALSE(other->Activity);
   EXPECT_EQ(knapsack->SlotAt({3, 3})->CurrentItem(), top);
+  EXPECT_TRUE(top->IsAdvanced());
 
   Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
   // With items placed the wave starts (the stand-in spawner of this build ends it at once).

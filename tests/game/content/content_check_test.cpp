@@ -1098,5 +1098,51 @@ TEST_F(ContentCheck, EveryAbilityHasItsIcon) {
   EXPECT_NO_PROBLEMS(p);
 }
 
+// The item forms draw what their templates name, and the advance choice lays out two linked
+// abilities per advanced form, each unlocked by one of the item's own pairs.
+TEST_F(ContentCheck, TheItemFormsHaveTheirPicturesAndTheAdvancedFormsTheirAbilities) {
+  Problems p;
+  const fs::path assets = dir_ / "Assets" / "GameMain";
+  for (const char* form : {"ItemInfoForm", "ItemDetailForm", "ItemDisplayForm", "ItemAdvanceForm"}) {
+    const fs::path file = assets / "UI" / "UIForms" / (std::string(form) + ".prefab");
+    std::ifstream in(file);
+    const nlohmann::json tree = nlohmann::json::parse(in, nullptr, false);
+    if (tree.is_discarded()) {
+      p.Add("no readable template for {0}", form);
+      continue;
+    }
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+      for (const auto& component : node.value("components", nlohmann::json::array()))
+        if (const auto sprite = component.find("sprite"); sprite != component.end() && sprite->is_string()) {
+          const std::string path = sprite->get<std::string>();
+          const std::string prefix = "Assets/GameMain/";
+          if (path.rfind(prefix, 0) != 0 || !fs::is_regular_file(assets / path.substr(prefix.size())))
+            p.Add("{0}: no sprite '{1}'", form, path);
+        }
+      for (const auto& child : node.value("children", nlohmann::json::array())) walk(child);
+    };
+    walk(tree);
+  }
+  for (const auto& item : T<DRItem>().Rows()) {
+    const Int2 advanced = item->Advanced();
+    if (advanced.x == 0 && advanced.y == 0) continue;
+    for (int id : {advanced.x, advanced.y}) {
+      const DRAdvancedItem* row = T<DRAdvancedItem>().Find(id);
+      if (!row) {
+        p.Add("Item {0}: no advanced row {1}", item->Id(), id);
+        continue;
+      }
+      if (row->LinkedAbility().size() != 2)
+        p.Add("AdvancedItem {0}: {1} linked abilities, the choice shows 2", id, row->LinkedAbility().size());
+      for (int linked : row->LinkedAbility()) {
+        bool paired = false;
+        for (const Int2& pair : item->Abilities()) paired = paired || pair.y == linked;
+        if (!paired) p.Add("AdvancedItem {0}: linked ability {1} is not one of item {2}'s", id, linked, item->Id());
+      }
+    }
+  }
+  EXPECT_NO_PROBLEMS(p);
+}
+
 }  // namespace
 }  // namespace ashgrave

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Numbers.h"
 #include "engine/Template.h"
+#include "game/backpack/CommonItem.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/DRItem.h"
 #include "game/data/RemoteConfigHelper.h"
@@ -23,6 +24,7 @@ ENG_REGISTER_CLASS(eng::Component, "Ashgrave.ItemParamBar", ItemParamBar);
 namespace {
 
 constexpr int kFirstWeapon = 1001;
+constexpr int kCoinBag = 1000;
 
 float Power(float factor, int exponent) { return std::pow(factor, static_cast<float>(exponent)); }
 
@@ -87,6 +89,27 @@ ItemParamBar::Rows ItemParamBar::ConfigRows(const DRItem& item, int level, int l
   return rows;
 }
 
+ItemParamBar::Rows ItemParamBar::LiveRows(const CommonItem& item) {
+  Rows rows;
+  const DRItem* row = item.Config();
+  if (!row) return rows;
+  rows.emplace_back("Target", "TargetType." + EnumToString(row->Target()));
+  rows.emplace_back("Cooldown", eng::Format("{0:F1}s", item.Cooldown()));
+  if (row->Attack() > 0) {
+    rows.emplace_back("Attack", eng::Format("{0}", item.GetCurrentDamage()));
+    rows.emplace_back("Range", eng::Format("{0:F1}", item.Range()));
+  }
+  if (row->Hp() > 0) rows.emplace_back("Hp", eng::Format("{0}", item.GetCurrentHp()));
+  if (row->HpRegen() > 0) rows.emplace_back("HpRecover", eng::Format("{0}", item.GetCurrentHpRegen()));
+  if (row->HpRegenPercent() > 0)
+    rows.emplace_back("HpRecover", eng::Format("{0:F1}%", item.GetCurrentHpRegenPercent()));
+  if (row->Armor() > 0) rows.emplace_back("Armor", eng::Format("{0}", item.GetCurrentArmor()));
+  if (row->ArmorPercent() > 0) rows.emplace_back("Armor", eng::Format("{0:F1}%", item.GetCurrentArmorPercent()));
+  if (row->Id() == kCoinBag)
+    rows.emplace_back("Coin", eng::Format("{0}", ConfigHelper::getCoinBagByMergeLevel(item.MergeLevel())));
+  return rows;
+}
+
 void ItemParamBar::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {
   eng::Behaviour::Load(props, ctx);
   eng::Ref<ItemParamCell> prototype;
@@ -116,6 +139,14 @@ void ItemParamBar::RefreshDisplay(const DRItem& item, bool showNext,
     // The target's name is a dictionary key.
     const std::string shown = title == "Target" ? menus::Localized(value) : value;
     GenerateCell(title, shown, grayMaterial);
+  }
+}
+
+void ItemParamBar::RefreshDisplay(const CommonItem& item) {
+  HideAll();
+  for (const auto& [title, value] : LiveRows(item)) {
+    const std::string shown = title == "Target" ? menus::Localized(value) : value;
+    GenerateCell(title, shown, nullptr);
   }
 }
 

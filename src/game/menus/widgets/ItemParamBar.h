@@ -1,6 +1,6 @@
 #pragma once
-// An equipment's stats as a list of cells: from the item table at the player's base level, with the
-// next level's increase.
+// An equipment's stats as a list of cells: live from a placed backpack item, or from the item table
+// at the player's base level with the next level's increase.
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -14,6 +14,7 @@
 
 namespace ashgrave {
 
+class CommonItem;
 class DRItem;
 
 class ItemParamBar final : public eng::Behaviour {
@@ -21,6 +22,8 @@ class ItemParamBar final : public eng::Behaviour {
   // (title, value) rows of a table item at base level L.
   using Rows = std::vector<std::pair<std::string, std::string>>;
   static Rows ConfigRows(const DRItem& item, int level, int levelMax, float factor, bool showNext);
+  // (title, value) rows of a placed item's current stats.
+  static Rows LiveRows(const CommonItem& item);
 
   // Values rounded half to even; the increase to the next level in green while below the cap.
   static std::string GetAttackValueStrByBaseLevel(int itemId, float value, int level, int levelMax, float factor,
@@ -31,6 +34,7 @@ class ItemParamBar final : public eng::Behaviour {
   void GenerateCell(const std::string& title, const std::string& value,
                     const std::shared_ptr<eng::ImageMaterial>& grayMaterial);
   void RefreshDisplay(const DRItem& item, bool showNext, const std::shared_ptr<eng::ImageMaterial>& grayMaterial);
+  void RefreshDisplay(const CommonItem& item);
   void HideAll();
 
   // "itemParamCellTemplate".
