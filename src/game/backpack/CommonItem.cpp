@@ -18,6 +18,7 @@
 #include "game/backpack/BackpackHooks.h"
 #include "game/backpack/GameKnapsack.h"
 #include "game/backpack/GameKnapsackSlot.h"
+#include "game/battle/BattleHooks.h"
 #include "game/battle/GameBase.h"
 #include "game/battle/abilities/AbilityCenter.h"
 #include "game/battle/abilities/Constant.h"
@@ -103,7 +104,7 @@ std::span<const Int2> CommonItem::UnitSlots() const {
 }
 
 const AbilityCenter* CommonItem::Abilities() {
-  const GameBase* game = ProcedureGame::CurrentGame();
+  const GameBase* game = BattleHooks::CurrentGame();
   return game ? &game->GetAbilityCenter() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -690,6 +691,19 @@ TEST_F(WeaponAbilitiesTest, FlameKatanaBlastGrowsWithTheGlobalBonuses) {
   const int blast = static_cast<int>((V(30201) + V(20207)) * 0.01f * 100 + 0.5f);
   EXPECT_EQ(targetHp - target.GetHp(), 100 + blast);
   EXPECT_EQ(nearHp - near.GetHp(), blast);
+}
+
+// The item reads its parameters from the battle it is in, so an acquired ability reaches its
+// cooldown whichever battle runs it.
+TEST_F(WeaponAbilitiesTest, AnAcquiredAbilityShortensItsItemsCooldown) {
+  Reset();
+  CommonItem& item = MakeItem(1001);
+  item.RefreshParameters();
+  const float before = item.Cooldown();
+  Acquire({20102});
+  item.RefreshParameters();
+  EXPECT_FLOAT_EQ(item.Cooldown(), std::clamp(1 - V(20102) * 0.01f, 0.2f, 1.0f) * ItemRow(1001).Cooldown());
+  EXPECT_LT(item.Cooldown(), before);
 }
 
 TEST_F(WeaponAbilitiesTest, Knife) {
