@@ -320,6 +320,11 @@ void GameForm::HostKnapsack(Int2 initialSize) {
     }
     _seam.Bind(knapsack);
     _knapsack = &_seam;
+    eng::Ref<GameForm> self(this);
+    _seam.onItemsUpgraded = [self](const std::vector<int>& indices) {
+      GameForm* form = self.Get();
+      if (form) form->OnItemsUpgraded(indices);
+    };
     // The refresh and start buttons join the backpack's own row, so they give way to its confirm
     // button while an expansion piece is being placed.
     if (eng::GameObject* row = knapsack->buttonsGroup.Get(); row && knapsackButtons)
@@ -434,6 +439,18 @@ void GameForm::RefreshDisplay() {
 void GameForm::RefreshCanRefreshNext() {
   GameBase* game = Game();
   _canRefreshNext = game && game->GetRefreshCoinPrice() < game->SliverCoin();
+}
+
+void GameForm::OnItemsUpgraded(const std::vector<int>& indices) {
+  GameKnapsack* knapsack = _seam.Get();
+  EquippedItemBar* bar = equippedItemBar.Get();
+  if (!knapsack || !bar) return;
+  const std::vector<Item*> placed = knapsack->EquippedItems();
+  std::vector<CommonItem*> targets;
+  for (int index : indices)
+    if (index >= 0 && index < static_cast<int>(placed.size()))
+      if (auto* item = dynamic_cast<CommonItem*>(placed[static_cast<size_t>(index)])) targets.push_back(item);
+  bar->OnUpgrade(targets);
 }
 
 void GameForm::OnParamChange() {
@@ -556,6 +573,8 @@ void GameForm::PlaySpeedUpBanner() {
 }
 
 // ---- hint fingers ----
+
+eng::GameObject* GameForm::SpeedUpBanner() const { return battleSpeedUp ? battleSpeedUp->gameObject() : nullptr; }
 
 const eng::GameObject* GameForm::FingerHost() const { return _fingerPlaying ? _fingerHost.Get() : nullptr; }
 
