@@ -66,12 +66,9 @@ GameProgressData* Progress() {
   return data ? data->GetData<GameProgressData>() : nullptr;
 }
 
-float ReferenceScreenHeight() {
-  eng::Engine* engine = eng::Engine::Current();
-  if (!engine) return eng::kReferenceSize.y;
-  const float h = SystemUtility::getScreenHeight(engine->GetScreen().width(), engine->GetScreen().height());
-  return h > 0 ? h : eng::kReferenceSize.y;
-}
+// The screen's height in reference units. The window letterboxes the canvas at 9:16, so the form
+// always lays out on the 1920-unit reference height, whatever the window's shape.
+float ReferenceScreenHeight() { return eng::kReferenceSize.y; }
 
 float AnchoredY(const eng::RectTransform* rect) { return rect ? rect->anchoredPosition().y : 0; }
 

@@ -15,10 +15,12 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Transform.h"
 #include "framework/BaseComponent.h"
+#include "framework/DataNodeComponent.h"
 #include "game/GameBootFixture.h"
 #include "game/backpack/CommonItem.h"
 #include "game/backpack/GameKnapsack.h"
 #include "game/backpack/GameKnapsackSlot.h"
+#include "game/battle/DataNodeKeys.h"
 #include "game/battle/GameBase.h"
 #include "game/battle/LevelSceneManager.h"
 #include "game/battle/PopupManager.h"
@@ -190,6 +192,27 @@ TEST_P(GameFormDrive, ItemsPlacedInTheBackpackFireDuringTheWaveWithTheFormsContr
   // which comes back with the next backpack phase.
   Tick(60);  // the panels slide into place
   EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::UpgradeForm));
+
+  // The refresh button: the battle's free refresh first, then (coins short of the price) the coins
+  // by video, and once that is spent a toast that changes nothing.
+  namespace keys = Constant::DataNode;
+  const int coins = game.SliverCoin();
+  ASSERT_LT(coins, game.GetRefreshCoinPrice());
+  if (game.GetBlackboardBool(keys::CanFreeRefresh)) {
+    Click(form.RefreshButton(), 20);
+    EXPECT_FALSE(game.GetBlackboardBool(keys::CanFreeRefresh));
+    EXPECT_EQ(game.SliverCoin(), coins) << "a free refresh costs nothing";
+  }
+  ASSERT_TRUE(game.GetBlackboardBool(keys::CanGetCoin));
+  Click(form.RefreshButton(), 30);
+  EXPECT_TRUE(UIExtension::HasUIForm(EnumUIForm::GetCurrencyForm)) << "coins by video are offered";
+  UIExtension::CloseUIForm(EnumUIForm::GetCurrencyForm);
+  Tick(20);
+  GameEntry::DataNode()->SetData(keys::CanGetCoin, fw::Variable(false));
+  Click(form.RefreshButton(), 30);
+  EXPECT_FALSE(UIExtension::HasUIForm(EnumUIForm::GetCurrencyForm));
+  EXPECT_EQ(game.SliverCoin(), coins) << "the toast leaves the coins as they were";
+  EXPECT_FALSE(game.GetBlackboardBool(keys::CanFreeRefresh));
   Click(form.StartButton(), 30);
   ASSERT_FALSE(form.InBackpackPhase());
   // A boss banner asked for while one shows is ignored: the first request's time holds.
