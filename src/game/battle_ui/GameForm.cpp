@@ -662,10 +662,10 @@ void GameForm::PlayChestAnimation(eng::Vector2 worldPosition) {
 
 // ---- buttons ----
 
-void GameForm::PaidRefresh(GameBase& game) {
+// The offers refreshed as a paid refresh does it (the price was already taken or waived).
+void GameForm::PaidRefresh() {
   if (GameKnapsack* knapsack = _seam.Get()) knapsack->RefreshItems(false, false, false);
   TrackHelper::levelActionRefresh();
-  (void)game;
 }
 
 void GameForm::OnRefreshButtonClick() {
@@ -679,7 +679,7 @@ void GameForm::OnRefreshButtonClick() {
     case RefreshChoice::Free:
     case RefreshChoice::Paid:
       PopupSupport::SetBlackboard(Constant::DataNode::CanFreeRefresh, false);
-      PaidRefresh(*game);
+      PaidRefresh();
       RefreshCanRefreshNext();
       if (_fingerPlaying && FingerHost() == (refreshButton ? refreshButton->gameObject() : nullptr)) HideFinger();
       if (game->Round() > 4) _hints.needCheckRefreshGuide = false;
@@ -697,7 +697,7 @@ void GameForm::OnRefreshButtonClick() {
         if (!form || !g) return;
         PopupSupport::SetBlackboard(Constant::DataNode::AlreadyWatchAd, true);
         g->AddSliverCoin(quantity);
-        if (g->ConsumeSliverCoinByRefresh()) form->PaidRefresh(*g);
+        if (g->ConsumeSliverCoinByRefresh()) form->PaidRefresh();
         PopupSupport::SetBlackboard(Constant::DataNode::CanGetCoin, false);
         form->_canRefreshNext = true;
         form->RefreshDisplay();

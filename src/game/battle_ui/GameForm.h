@@ -202,7 +202,7 @@ class GameForm final : public VGuiForm, public IGameForm {
   void MoveTo(float offset, bool immediately);
   void RefreshDisplay();
   void RefreshCanRefreshNext();
-  void PaidRefresh(GameBase& game);
+  void PaidRefresh();
   void ShowFinger(eng::GameObject* host, eng::Vector2 offset, float scale);
   void HideFinger();
   void PlaySpeedUpBanner();
