@@ -23,7 +23,12 @@ class Image : public Graphic {
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 
   const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
-  void set_sprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+  // A sprite set here is the newest request: a pending asynchronous one (the template's own picture,
+  // say) arriving later does not replace it.
+  void set_sprite(std::shared_ptr<const Sprite> sprite) {
+    ++spriteRequest_;
+    sprite_ = std::move(sprite);
+  }
   // The asset path the template named; the owner resolves it (see SetSpriteResolver).
   const std::string& spritePath() const { return spritePath_; }
 

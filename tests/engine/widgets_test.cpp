@@ -99,6 +99,11 @@ TEST_F(WidgetsTest, SpriteRequestsLetTheNewestWinAndTheResolverSeesPaths) {
   EXPECT_TRUE(image->CompleteSpriteRequest(latest, second));
   EXPECT_FALSE(image->CompleteSpriteRequest(old, first)) << "a late answer to an older request";
   EXPECT_EQ(image->sprite(), second);
+  // A sprite set directly wins over a request still under way.
+  const int pending = image->BeginSpriteRequest();
+  image->set_sprite(first);
+  EXPECT_FALSE(image->CompleteSpriteRequest(pending, second));
+  EXPECT_EQ(image->sprite(), first);
 }
 
 TEST_F(WidgetsTest, GreyOnOneImageLeavesAnotherSharingItsSpriteAlone) {

@@ -20,7 +20,15 @@ ENG_REGISTER_CLASS(eng::Component, "Ashgrave.DamagePopup", DamagePopup);
 ENG_REGISTER_CLASS(eng::Component, "Ashgrave.PopupManager", PopupManager);
 
 PopupManager* PopupManager::Create(eng::Scene& scene) {
-  return scene.CreateObject("PopupManager", nullptr, false)->AddComponent<PopupManager>();
+  eng::GameObject* object = scene.CreateObject("PopupManager", nullptr, true);
+  PopupManager* manager = object->AddComponent<PopupManager>();
+  // The numbers are labels placed at field positions: a canvas over the battle camera draws them
+  // above the field and below every form.
+  eng::Canvas* canvas = object->AddComponent<eng::Canvas>();
+  canvas->renderMode = eng::RenderMode::ScreenSpaceCamera;
+  canvas->sortingOrder = NumberSortingOrder;
+  canvas->PlaceInCamera();
+  return manager;
 }
 
 void NumberPopup::Load(const nlohmann::json& props, const eng::TemplateContext& ctx) {

@@ -45,8 +45,11 @@ class DamagePopup final : public NumberPopup {};
 class PopupManager : public SimpleManager {
  public:
   static constexpr float Duration = 1.5f;
+  // Below the forms' canvas (0), above the field.
+  static constexpr int NumberSortingOrder = -10;
   static PopupManager* I() { return s_instance; }
-  // The scene's single number manager on an object of its own (once, at launch).
+  // The scene's single number manager on an object of its own (once, at launch), with the canvas
+  // the numbers draw in.
   static PopupManager* Create(eng::Scene& scene);
 
   void PreloadAssets() override;

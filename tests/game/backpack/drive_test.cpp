@@ -115,7 +115,7 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
   EXPECT_FALSE(knapsack->IdleItems().empty()) << "the phase begins with free offers";
   Shot("1-offers");
   // Nothing placed: the start button refuses.
-  Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
+  Click(Battle()->StartButton());
   EXPECT_TRUE(Battle()->InBackpackPhase());
 
   // Offers a tutorial would give; the rest is done by the finger.
@@ -208,7 +208,7 @@ TEST_F(BackpackDriveTest, AScriptedPlayerPlacesAndMergesByTouch) {
   EXPECT_EQ(knapsack->SlotAt({3, 3})->CurrentItem(), top);
   EXPECT_TRUE(top->IsAdvanced());
 
-  Click(Battle()->gameObject()->transform()->Find("Buttons/Start")->gameObject());
+  Click(Battle()->StartButton());
   // With items placed the wave starts (the stand-in spawner of this build ends it at once).
   EXPECT_FALSE(Battle()->InBackpackPhase());
   EXPECT_TRUE(knapsack->IdleItems().empty()) << "the unplaced offers are gone with the wave";

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "framework/DataNodeComponent.h"
+#include "framework/LocalizationComponent.h"
 #include "game/battle/BattleFixture.h"
 #include "game/battle/ChallengeGame.h"
 #include "game/battle/CommonGame.h"
@@ -14,6 +15,7 @@
 #include "game/battle/abilities/Constant.h"
 #include "game/battle_ui/GameForm.h"
 #include "game/progress/CurrencyData.h"
+#include "game/shell/GameEntry.h"
 
 namespace ashgrave::testing_battle {
 namespace {
@@ -299,12 +301,12 @@ class BattleFormTest : public BattleLifecycleTest {
  protected:
   static void WriteForm(const std::filesystem::path& dir) {
     std::ofstream(dir / "Assets/GameMain/UI/UIForms/GameForm.prefab") << R"({"name": "GameForm", "rect": {},
-        "components": [{"type": "Ashgrave.GameForm", "roundText": "Round", "coinText": "Coin",
-                        "healthText": "Health", "expText": "Exp"}],
+        "components": [{"type": "Ashgrave.GameForm", "roundText": "Round", "sliverCoinText": "Coin",
+                        "healthText": "Health", "levelText": "Level"}],
         "children": [{"name": "Round", "rect": {}, "components": [{"type": "Label"}]},
                      {"name": "Coin", "rect": {}, "components": [{"type": "Label"}]},
                      {"name": "Health", "rect": {}, "components": [{"type": "Label"}]},
-                     {"name": "Exp", "rect": {}, "components": [{"type": "Label"}]}]})";
+                     {"name": "Level", "rect": {}, "components": [{"type": "Label"}]}]})";
   }
   BattleFormTest() { WriteForm(dir_); }
   std::string Text(const char* path) {
@@ -314,16 +316,17 @@ class BattleFormTest : public BattleLifecycleTest {
 };
 
 TEST_F(BattleFormTest, TheFormShowsTheBattleAndIsLetGoWhenClosed) {
+  GameEntry::Localization()->AddRawString("Game.Title", "Round {0}");
   Enter(GameMode::CommonMode, 1);
   GameBase& game = *Game();
   ASSERT_NE(game.Form(), nullptr);
-  EXPECT_EQ(Text("Round"), "1/10");
-  EXPECT_EQ(Text("Coin"), "0  (15)");
-  EXPECT_EQ(Text("Health"), "100/100");
-  EXPECT_EQ(Text("Exp"), "Lv.1  0/8");
+  EXPECT_NE(Text("Round").find("1/10"), std::string::npos) << Text("Round");
+  EXPECT_EQ(Text("Coin"), "0");
+  EXPECT_EQ(Text("Health"), "100");
+  EXPECT_EQ(Text("Level"), "1");
   PlayRound();
-  EXPECT_EQ(Text("Round"), "2/10");
-  EXPECT_EQ(Text("Coin"), "10  (15)");
+  EXPECT_NE(Text("Round").find("2/10"), std::string::npos) << Text("Round");
+  EXPECT_EQ(Text("Coin"), "10");
 
   UIExtension::CloseUIForm(EnumUIForm::GameForm);
   Frames(2);
