@@ -247,7 +247,7 @@ def statistics_panel():
         {"type": "Ashgrave.StatisticsPanel", "panel": "@Panel", "itemTemplate": "@Panel/Templates/Item", "rows": "@Panel/Rows"}], [
         node("Panel", rect((0, 1), (1, 1), (0.5, 1), size=(0, 680)), [
             image(SPRITE + "UI/bubble_dark.png", sliced=True, raycast=True)], [
-            text_node("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -14), (-40, 60)), "[Game.DamageStatistics]", 40),
+            text_node("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -14), (-40, 60)), "[GameForm.DamageStatistics]", 40),
             node("Rows", rect((0, 1), (1, 1), (0.5, 1), (0, -86), (-40, 580)), [
                 {"type": "VerticalLayoutGroup", "spacing": 8}]),
             node("Templates", rect(), children=[row], active=False)], active=False)])
@@ -267,10 +267,10 @@ def top_panel():
         challenge_badge("ChallengeBuff2", 230),
         node("BossTitle", rect((0.5, 1), pos=(0, -420), size=(900, 170)), [
             image(BATTLE + "banner.png", sliced=True), {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
-             [text_node("Text", stretch((40, 10, 40, 10)), "[Game.BossComing]", 72)], active=False),
+             [text_node("Text", stretch((40, 10, 40, 10)), "[GameForm.BossComing]", 72)], active=False),
         node("BattleSpeedUp", rect((0.5, 1), pos=(0, -620), size=(900, 150)), [
             image(BATTLE + "banner_blue.png", sliced=True)],
-             [text_node("Text", stretch((40, 10, 40, 10)), "[Game.SpeedUp]", 60)], active=False),
+             [text_node("Text", stretch((40, 10, 40, 10)), "[GameForm.SpeedUp]", 60)], active=False),
         statistics_panel(),
         # -------- the title strip: the top of the screen in the backpack phase
         node("Title", rect((0, 0), (1, 0), (0.5, 0), (0, strip_y), (0, 220)), children=[
@@ -328,7 +328,7 @@ def down_panel():
     return node("DownPanel", rect((0, 1), (1, 1), (0.5, 1), (0, -1585), (0, 1920)), [
         image(BATTLE + "down_panel.png", sliced=True, raycast=True)], [
         # Low enough that the grid, its idle row and the buttons sit in the middle of the sheet.
-        node("Knapsack", rect(pos=(0, -250))),
+        node("Knapsack", rect(pos=(0, -50))),
         knapsack_buttons()])
 
 

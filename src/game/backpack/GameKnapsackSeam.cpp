@@ -22,8 +22,10 @@ void GameKnapsackSeam::UpgradeItem(int index) {
   if (GameBase* game = ProcedureGame::CurrentGame()) game->OnEquippedItemChange(k->PlacedItemViews());
 }
 
-// The bar of placed items shows the upgrades itself; the backpack has nothing more to show.
-void GameKnapsackSeam::OnItemsUpgraded(const std::vector<int>& /*indices*/) {}
+// The backpack has nothing more to show; whoever shows the placed items during a wave is told.
+void GameKnapsackSeam::OnItemsUpgraded(const std::vector<int>& indices) {
+  if (onItemsUpgraded) onItemsUpgraded(indices);
+}
 
 void GameKnapsackSeam::SetItems(const std::vector<Int2>& items) {
   if (GameKnapsack* k = _knapsack.Get()) k->SetItems(items);

@@ -1,6 +1,9 @@
 #pragma once
 // The backpack as the battle sees it: the battle's questions answered by a GameKnapsack.
 
+#include <functional>
+#include <vector>
+
 #include "engine/Ref.h"
 #include "game/backpack/GameKnapsack.h"
 #include "game/battle/BattleSeams.h"
@@ -12,6 +15,9 @@ class GameKnapsackSeam final : public IKnapsack {
   explicit GameKnapsackSeam(GameKnapsack* knapsack = nullptr) : _knapsack(knapsack) {}
   void Bind(GameKnapsack* knapsack) { _knapsack = knapsack; }
   GameKnapsack* Get() const { return _knapsack.Get(); }
+  // Told the placed items (by index of PlacedItems) that an upgrade raised: the battle form's bar
+  // of placed items flashes and redraws them.
+  std::function<void(const std::vector<int>& indices)> onItemsUpgraded;
 
   std::vector<PlacedItemView> PlacedItems() const override;
   void UpgradeItem(int index) override;

@@ -66,12 +66,9 @@ GameProgressData* Progress() {
   return data ? data->GetData<GameProgressData>() : nullptr;
 }
 
-float ReferenceScreenHeight() {
-  eng::Engine* engine = eng::Engine::Current();
-  if (!engine) return eng::kReferenceSize.y;
-  const float h = SystemUtility::getScreenHeight(engine->GetScreen().width(), engine->GetScreen().height());
-  return h > 0 ? h : eng::kReferenceSize.y;
-}
+// The screen's height in reference units. The window letterboxes the canvas at 9:16, so the form
+// always lays out on the 1920-unit reference height, whatever the window's shape.
+float ReferenceScreenHeight() { return eng::kReferenceSize.y; }
 
 float AnchoredY(const eng::RectTransform* rect) { return rect ? rect->anchoredPosition().y : 0; }
 
@@ -320,6 +317,11 @@ void GameForm::HostKnapsack(Int2 initialSize) {
     }
     _seam.Bind(knapsack);
     _knapsack = &_seam;
+    eng::Ref<GameForm> self(this);
+    _seam.onItemsUpgraded = [self](const std::vector<int>& indices) {
+      GameForm* form = self.Get();
+      if (form) form->OnItemsUpgraded(indices);
+    };
     // The refresh and start buttons join the backpack's own row, so they give way to its confirm
     // button while an expansion piece is being placed.
     if (eng::GameObject* row = knapsack->buttonsGroup.Get(); row && knapsackButtons)
@@ -434,6 +436,18 @@ void GameForm::RefreshDisplay() {
 void GameForm::RefreshCanRefreshNext() {
   GameBase* game = Game();
   _canRefreshNext = game && game->GetRefreshCoinPrice() < game->SliverCoin();
+}
+
+void GameForm::OnItemsUpgraded(const std::vector<int>& indices) {
+  GameKnapsack* knapsack = _seam.Get();
+  EquippedItemBar* bar = equippedItemBar.Get();
+  if (!knapsack || !bar) return;
+  const std::vector<Item*> placed = knapsack->EquippedItems();
+  std::vector<CommonItem*> targets;
+  for (int index : indices)
+    if (index >= 0 && index < static_cast<int>(placed.size()))
+      if (auto* item = dynamic_cast<CommonItem*>(placed[static_cast<size_t>(index)])) targets.push_back(item);
+  bar->OnUpgrade(targets);
 }
 
 void GameForm::OnParamChange() {
@@ -557,6 +571,8 @@ void GameForm::PlaySpeedUpBanner() {
 
 // ---- hint fingers ----
 
+eng::GameObject* GameForm::SpeedUpBanner() const { return battleSpeedUp ? battleSpeedUp->gameObject() : nullptr; }
+
 const eng::GameObject* GameForm::FingerHost() const { return _fingerPlaying ? _fingerHost.Get() : nullptr; }
 
 void GameForm::ShowFinger(eng::GameObject* host, eng::Vector2 offset, float scale) {
@@ -646,10 +662,10 @@ void GameForm::PlayChestAnimation(eng::Vector2 worldPosition) {
 
 // ---- buttons ----
 
-void GameForm::PaidRefresh(GameBase& game) {
+// The offers refreshed as a paid refresh does it (the price was already taken or waived).
+void GameForm::PaidRefresh() {
   if (GameKnapsack* knapsack = _seam.Get()) knapsack->RefreshItems(false, false, false);
   TrackHelper::levelActionRefresh();
-  (void)game;
 }
 
 void GameForm::OnRefreshButtonClick() {
@@ -663,7 +679,7 @@ void GameForm::OnRefreshButtonClick() {
     case RefreshChoice::Free:
     case RefreshChoice::Paid:
       PopupSupport::SetBlackboard(Constant::DataNode::CanFreeRefresh, false);
-      PaidRefresh(*game);
+      PaidRefresh();
       RefreshCanRefreshNext();
       if (_fingerPlaying && FingerHost() == (refreshButton ? refreshButton->gameObject() : nullptr)) HideFinger();
       if (game->Round() > 4) _hints.needCheckRefreshGuide = false;
@@ -681,7 +697,7 @@ void GameForm::OnRefreshButtonClick() {
         if (!form || !g) return;
         PopupSupport::SetBlackboard(Constant::DataNode::AlreadyWatchAd, true);
         g->AddSliverCoin(quantity);
-        if (g->ConsumeSliverCoinByRefresh()) form->PaidRefresh(*g);
+        if (g->ConsumeSliverCoinByRefresh()) form->PaidRefresh();
         PopupSupport::SetBlackboard(Constant::DataNode::CanGetCoin, false);
         form->_canRefreshNext = true;
         form->RefreshDisplay();

@@ -140,6 +140,8 @@ class GameForm final : public VGuiForm, public IGameForm {
 
   GameKnapsack* HostedKnapsack() const { return _seam.Get(); }
   EquippedItemBar* ItemBar() const { return equippedItemBar.Get(); }
+  eng::SkeletonAnimation* Chest() const { return chestAnimation.Get(); }
+  eng::GameObject* SpeedUpBanner() const;
   StatisticsPanel* Statistics() const { return statisticsPanel.Get(); }
   // The controls, for scripted touches.
   eng::Button* StartButton() const { return startButton.Get(); }
@@ -200,13 +202,14 @@ class GameForm final : public VGuiForm, public IGameForm {
   void MoveTo(float offset, bool immediately);
   void RefreshDisplay();
   void RefreshCanRefreshNext();
-  void PaidRefresh(GameBase& game);
+  void PaidRefresh();
   void ShowFinger(eng::GameObject* host, eng::Vector2 offset, float scale);
   void HideFinger();
   void PlaySpeedUpBanner();
   void SampleFps(bool closing);
   void ShowChallengeBuffs();
   void OnParamChange();
+  void OnItemsUpgraded(const std::vector<int>& indices);
   void SetGameSpeed(float speed);
   GameBase* Game() const;
 

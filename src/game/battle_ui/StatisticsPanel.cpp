@@ -4,6 +4,8 @@
 
 #include "engine/ClassRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/LayoutGroup.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
@@ -91,7 +93,10 @@ void StatisticsPanel::RefreshDisplay(const std::vector<DamageStatisticsInfo>& in
     row->transform()->SetSiblingIndex(static_cast<int>(k));
   }
   // A row that left the top five stays until a sixth is in use, so the list does not flicker.
-  if (_activedItems.size() <= static_cast<size_t>(ShowedItemCountMax)) return;
+  if (_activedItems.size() <= static_cast<size_t>(ShowedItemCountMax)) {
+    FitPanel();
+    return;
+  }
   _tempItems.clear();
   for (StatisticsItem* row : _activedItems) {
     const bool kept = std::any_of(infos.begin(), infos.begin() + static_cast<std::ptrdiff_t>(shown),
@@ -103,6 +108,21 @@ void StatisticsPanel::RefreshDisplay(const std::vector<DamageStatisticsInfo>& in
     _activedItems.erase(std::find(_activedItems.begin(), _activedItems.end(), row));
   }
   _tempItems.clear();
+  FitPanel();
+}
+
+void StatisticsPanel::FitPanel() {
+  // The sheet grows with its rows, so two rows do not sit on a sheet made for five.
+  eng::RectTransform* sheet = panel ? panel->rectTransform() : nullptr;
+  const eng::RectTransform* list = rows ? rows->rectTransform() : nullptr;
+  const eng::GameObject* t = itemTemplate.Get();
+  const eng::RectTransform* row = t ? t->rectTransform() : nullptr;
+  if (!sheet || !list || !row) return;
+  const auto* layout = rows->GetComponent<eng::VerticalLayoutGroup>();
+  const float spacing = layout ? layout->spacing : 0;
+  const float n = static_cast<float>(std::max<size_t>(_activedItems.size(), 1));
+  const float top = -list->anchoredPosition().y;
+  sheet->set_sizeDelta({sheet->sizeDelta().x, top + n * row->sizeDelta().y + (n - 1) * spacing + top * 0.3f});
 }
 
 void StatisticsPanel::Clear() {

@@ -43,6 +43,7 @@ class StatisticsPanel final : public eng::Behaviour {
 
  private:
   StatisticsItem* TakeItem();
+  void FitPanel();
 
   std::vector<eng::Ref<StatisticsItem>> _itemsCache;
   std::vector<StatisticsItem*> _activedItems;

@@ -1134,5 +1134,36 @@ TEST_F(ContentCheck, TheItemFormsHaveTheirPicturesAndTheAdvancedFormsTheirAbilit
   EXPECT_NO_PROBLEMS(p);
 }
 
+// Every "[Key]" label of the battle form's template, and every key its code formats, has a text in
+// both languages; the round and refresh texts take their one argument.
+TEST_F(ContentCheck, TheBattleFormsTextsAreInBothLanguages) {
+  Problems p;
+  const nlohmann::json form =
+      nlohmann::json::parse(ReadText(dir_ / "Assets" / "GameMain" / "UI" / "UIForms" / "GameForm.prefab"));
+  std::vector<std::string> keys{"Game.Title",
+                                "Game.RefreshRemainSlotCount",
+                                "Common.Refresh",
+                                "Common.CurrencyNotEnough",
+                                "Message.CarryEquipment",
+                                "Guide.CompleteFirst"};
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    for (const nlohmann::json& c : node.value("components", nlohmann::json::array())) {
+      const std::string text = c.value("text", std::string());
+      if (c.value("type", std::string()) == "Label" && text.size() > 2 && text.front() == '[' && text.back() == ']')
+        keys.push_back(text.substr(1, text.size() - 2));
+    }
+    for (const nlohmann::json& child : node.value("children", nlohmann::json::array())) walk(child);
+  };
+  walk(form);
+  for (const std::string& key : keys)
+    for (const Dictionary* d : {chinese_.get(), english_.get()})
+      if (!d->texts.contains(key)) p.Add("the battle form's text {0} is missing in a language", key);
+  for (const char* key : {"Game.Title", "Game.RefreshRemainSlotCount"})
+    for (const Dictionary* d : {chinese_.get(), english_.get()})
+      if (auto it = d->texts.find(key); it != d->texts.end() && Placeholders(it->second) != std::set<int>{0})
+        p.Add("{0} does not take exactly one argument", key);
+  EXPECT_NO_PROBLEMS(p);
+}
+
 }  // namespace
 }  // namespace ashgrave
