@@ -214,8 +214,9 @@ def item_detail_form():
     children = panel("[ItemDetail.Title]") + [
         node("CloseButton", rect((1, 1), (1, 1), (-24, -24), (100, 104), (1, 1)),
              [image(UI + "button_close.png"), button()]),
-        node("Header", top((0, -140), (880, 450)), [image(UI + "ItemForms/line_bg.png", sliced=True,
-                                                          raycast=False, color="#E9DCC2")]),
+        # Untinted, so that its grey copy shows when the item is locked.
+        node("Header", top((0, -140), (880, 450)), [image(UI + "ItemForms/header_bg.png", sliced=True,
+                                                          raycast=False)]),
         detail_card(p + "/Card"),
         bar,
         node("AbilitiesTitle", top((0, -598), (860, 52)), [label("[ItemDetail.Abilities]", 38, DARK, bold=True)]),

@@ -98,6 +98,8 @@ void ItemDetailForm::ShowNothing() {
   for (auto& ref : _abilityFramesCache)
     if (ItemDetailAbilityFrame* frame = ref.Get()) frame->gameObject()->SetActive(false);
   menus::SetActive(content, false);
+  if (ItemCard* card = itemCard.Get()) card->Hide();
+  if (ItemParamBar* bar = itemParamBar.Get()) bar->HideAll();
   menus::SetActive(upgradeButton, false);
   menus::SetActive(LockInfoDescription, false);
 }

@@ -97,6 +97,7 @@ void ItemDisplayForm::ShowNothing() {
   _index = 0;
   _indexMax = 0;
   menus::SetActive(content, false);
+  if (eng::Label* label = nameText.Get()) label->set_text("");
   menus::SetActive(preButton, false);
   menus::SetActive(nextButton, false);
   menus::SetActive(abilityFrame, false);

@@ -335,6 +335,17 @@ TEST_P(ItemFormsBattleTest, TheAdvanceFormTellsItsCallbacksOnce) {
   EXPECT_EQ(calls->closed, 1);
   EXPECT_EQ(calls->selected.size(), 1u);
   EXPECT_EQ(GameEntry::Base()->GameSpeed(), 1.0f);
+
+  // Opened without a record it still pauses the battle and the input, and tells no one on closing.
+  UIExtension::OpenUIForm(EnumUIForm::ItemAdvanceForm);
+  ASSERT_NE(Shown<ItemAdvanceForm>(EnumUIForm::ItemAdvanceForm), nullptr);
+  EXPECT_EQ(GameEntry::Base()->GameSpeed(), 0.0f);
+  EXPECT_TRUE(PickingPaused());
+  UIExtension::CloseUIForm(EnumUIForm::ItemAdvanceForm);
+  Tick(5);
+  EXPECT_EQ(calls->closed, 1);
+  EXPECT_EQ(GameEntry::Base()->GameSpeed(), 1.0f);
+  EXPECT_FALSE(PickingPaused());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ItemFormsBattleTest,
@@ -546,6 +557,7 @@ TEST_P(ItemFormsMenuTest, ALockedItemIsGreyedAndAnIdWithoutARowShowsNothing) {
     detail = OpenDetail(id);
     ASSERT_NE(detail, nullptr) << id;
     EXPECT_TRUE(detail->ActiveFrames().empty()) << id;
+    EXPECT_FALSE(detail->Card()->gameObject()->activeSelf()) << id << ": the bow's card is not this id's";
     EXPECT_FALSE(detail->UpgradeButton()->gameObject()->activeSelf()) << id;
     detail->ImmediatelyClose();
     Tick(10);
@@ -554,6 +566,7 @@ TEST_P(ItemFormsMenuTest, ALockedItemIsGreyedAndAnIdWithoutARowShowsNothing) {
   auto* display = Shown<ItemDisplayForm>(EnumUIForm::ItemDisplayForm);
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(display->ItemId(), 0);
+  EXPECT_EQ(Text(display->NameText()), "");
   EXPECT_FALSE(display->NextButton()->gameObject()->activeSelf());
   display->OnNextButtonClick();
   EXPECT_EQ(display->Index(), 0);
