@@ -99,6 +99,9 @@ class GameBootFixture : public ::testing::Test {
     if (booted_) {
       framework_->Procedure().Shutdown();
       GameEntry::Shutdown();
+      // Forms still open close with the framework and may reach the platform layer, which would
+      // make a fresh SDK instance without a host; the next test of this process would inherit it.
+      framework_.reset();
       quorlo::QuorloSdk::SetInstanceNull();
       if (drawing_) engine_->RemoveService(&*renderer_);
       engine_->RemoveService(&tweens_);

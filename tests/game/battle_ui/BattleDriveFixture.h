@@ -55,8 +55,23 @@ class BattleDriveFixture : public GameBootFixture {
   }
 
   // A simulated advertisement takes its seconds of unscaled time; the player waits it out.
+  // The host hears of an advertisement a frame or two after the game asks for it.
   void WaitForAdvertisement() {
+    Tick(5);
     EXPECT_TRUE(RunUntil([this] { return !host_->AdvertisementPlaying(); }, 60 * 60)) << "an endless advertisement";
+  }
+
+  // The panels slide at a phase change; a press on a button that moves under the finger is no tap.
+  void WaitForStillButton(const eng::Button* button) {
+    ASSERT_NE(button, nullptr);
+    eng::Vector3 last = button->transform()->position();
+    int still = 0;
+    for (int i = 0; i < 120 && still < 3; ++i) {
+      Tick();
+      const eng::Vector3 now = button->transform()->position();
+      still = now.x == last.x && now.y == last.y ? still + 1 : 0;
+      last = now;
+    }
   }
 
   // ---- the wave ----
@@ -67,6 +82,7 @@ class BattleDriveFixture : public GameBootFixture {
     GameBase& game = *Game();
     const int round = game.Round();
     WaitForAdvertisement();
+    WaitForStillButton(Form()->StartButton());
     Click(Form()->StartButton(), 2);
     EXPECT_TRUE(game.InBattle()) << "the start button started round " << round;
     const bool drawing = drawing_;

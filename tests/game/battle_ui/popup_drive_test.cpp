@@ -151,6 +151,7 @@ TEST_P(PopupDriveLanguages, ANewPlayerSeesEveryBattlePopup) {
   // form, and from it the settings.
   ASSERT_TRUE(PlayRounds(3));
   ASSERT_EQ(game.Round(), 4);
+  WaitForStillButton(Form()->PauseButton());
   Click(Form()->PauseButton(), 10);
   auto* pause = Shown<PauseForm>(EnumUIForm::PauseForm);
   ASSERT_NE(pause, nullptr);
