@@ -99,8 +99,11 @@ class GameBootFixture : public ::testing::Test {
     if (booted_) {
       framework_->Procedure().Shutdown();
       GameEntry::Shutdown();
+      // Forms still open close with the framework and may reach the platform layer, which would
+      // make a fresh SDK instance without a host; the next test of this process would inherit it.
+      framework_.reset();
       quorlo::QuorloSdk::SetInstanceNull();
-      engine_->RemoveService(&*renderer_);
+      if (drawing_) engine_->RemoveService(&*renderer_);
       engine_->RemoveService(&tweens_);
       engine_->RemoveService(&*eventSystem_);
       engine_->RemoveService(&input_);
@@ -122,8 +125,19 @@ class GameBootFixture : public ::testing::Test {
     }
     return false;
   }
+  // Drawing every frame offscreen costs far more than the game's own work once a wave moves, so
+  // long stretches of play can run undrawn; a saved frame is then drawn on its own.
+  void SetDrawing(bool on) {
+    if (on == drawing_) return;
+    if (on)
+      engine_->AddService(eng::FramePhase::Draw, 0, &*renderer_);
+    else
+      engine_->RemoveService(&*renderer_);
+    drawing_ = on;
+  }
   // The current frame as `<name>.png` beside the test binary.
   void SaveFrame(const std::string& name) {
+    if (!drawing_) renderer_->Draw();
     const fs::path path = BinaryDir() / (name + ".png");
     EXPECT_TRUE(window_->SaveScreenshot(path.string())) << path;
   }
@@ -165,6 +179,7 @@ class GameBootFixture : public ::testing::Test {
   std::optional<quorlo::FrameworkBackends> backends_;
   std::optional<quorlo::DesktopHost> host_;
   bool booted_ = false;
+  bool drawing_ = true;
 };
 
 }  // namespace ashgrave::testing_boot

@@ -1,7 +1,8 @@
 // The real game wired as the app wires it, drawn offscreen, for a new player sent straight into
 // level 1: a level-up choice, the pause form and its settings, a revival offer, and the battle's end
-// after a loss and after a win, all driven by scripted clicks. The battle itself is moved on through
-// its own operations where no button exists yet (experience, the hero's death, the rounds). Every
+// after a loss and after a win, all driven by scripted clicks. Rounds are played as a player plays
+// them: offers dragged into the backpack, the start button, the placed items firing at the wave.
+// Two levels at once and the hero's deaths are moved on through the battle's own operations. Every
 // step's frame is saved beside this binary as popups-<language>-*.png.
 
 #include <SDL.h>
@@ -35,6 +36,7 @@
 #include "game/GameBootFixture.h"
 #include "game/battle/GameBase.h"
 #include "game/battle/abilities/AbilityFactory.h"
+#include "game/battle_ui/BattleDriveFixture.h"
 #include "game/battle_ui/ComebackForm.h"
 #include "game/battle_ui/GameEndForm.h"
 #include "game/battle_ui/PauseForm.h"
@@ -59,10 +61,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PopupDriveTest : public testing_boot::GameBootFixture {
+class PopupDriveTest : public testing_boot::BattleDriveFixture {
  protected:
   // The same offers at every run, so the pictures compare.
-  void Boot(fw::Language language) { BootGame(language, {}, "ashgrave-popups", &seeded_); }
+  void Boot(fw::Language language) {
+    BootGame(language, {}, "ashgrave-popups", &seeded_);
+    SetDrawing(false);  // only the saved frames are drawn
+  }
+  // Rounds played by touch from a backpack phase: its offers placed, then the wave; false when the
+  // battle ended or the hero fell instead.
+  bool PlayRounds(int count) {
+    for (int i = 0; i < count; ++i) {
+      PlaceOffers();
+      if (PlayWave() != WaveEnd::NextBackpackPhase) return false;
+      WaitForAdvertisement();
+    }
+    return true;
+  }
 
   void Shot(const std::string& name) { SaveFrame("popups-" + language_ + "-" + name); }
 
@@ -95,16 +110,7 @@ class PopupDriveTest : public testing_boot::GameBootFixture {
   }
 
   std::string language_;
-  eng::SeededRandom seeded_{20261227};
 };
-
-// The first offered card whose ability this build can make (item abilities may have no class yet).
-size_t MakeableCard(const UpgradeForm& form) {
-  for (size_t i = 0; i < form.Abilities().size(); ++i)
-    if (const DRAbility* row = PopupSupport::AbilityRow(form.Abilities()[i]); row && AbilityFactory::GetAbility(*row))
-      return i;
-  return 0;
-}
 
 // Both languages walk the same path.
 class PopupDriveLanguages : public PopupDriveTest, public ::testing::WithParamInterface<fw::Language> {};
@@ -141,8 +147,12 @@ TEST_P(PopupDriveLanguages, ANewPlayerSeesEveryBattlePopup) {
   ASSERT_FALSE(game.AcquiredAbilityIds().empty());
   EXPECT_EQ(GameEntry::Base()->GameSpeed(), 1.0f);
 
-  // The pause form (the battle form's pause button comes with the battle form) and its settings.
-  UIExtension::OpenUIForm(EnumUIForm::PauseForm);
+  // Three rounds complete the pause tutorial; then the battle form's pause button opens the pause
+  // form, and from it the settings.
+  ASSERT_TRUE(PlayRounds(3));
+  ASSERT_EQ(game.Round(), 4);
+  WaitForStillButton(Form()->PauseButton());
+  Click(Form()->PauseButton(), 10);
   auto* pause = Shown<PauseForm>(EnumUIForm::PauseForm);
   ASSERT_NE(pause, nullptr);
   Tick(40);
@@ -185,21 +195,21 @@ TEST_P(PopupDriveLanguages, ANewPlayerSeesEveryBattlePopup) {
   ASSERT_TRUE(RunUntil([this] { return MenuShown(); }, 1200)) << "the menu after the loss";
   Tick(30);
 
-  // Level 1 again from the level select: three rounds, then the win and its double reward.
+  // Level 1 again from the level select, every round played, then the win and its double reward.
   Click(Find(UIExtension::GetUIForm(EnumUIForm::MainForm)->gameObject(), "Panels/BattlePanel/Buttons/Play"), 10);
-  ASSERT_TRUE(RunUntil([this] { return BattleShown(); }, 1200)) << "the second battle never showed";
+  ASSERT_TRUE(RunUntil([this] { return BattleShown() && InBackpackPhase(); }, 1200)) << "the second battle";
   GameBase& second = *ProcedureGame::CurrentGame();
-  for (int round = 0; round < 3; ++round) {
-    second.StartBattle();
-    Tick(150);
-  }
-  second.GameOver(true);
+  const int rounds = second.RoundMax();
+  EXPECT_FALSE(PlayRounds(rounds)) << "the last round ends the battle";
+  ASSERT_EQ(second.GetState(), GameStates::GameOver);
+  EXPECT_EQ(second.Round(), rounds + 1) << "every round was passed";
   end = Shown<GameEndForm>(EnumUIForm::GameEndForm);
   ASSERT_NE(end, nullptr);
   Tick(60);
   EXPECT_TRUE(end->Win());
   // The end form's interstitial plays first; no video is ready until it has ended.
-  Tick(240);
+  WaitForAdvertisement();
+  Tick(60);
   Shot("7-victory");
   Click(Find(end->gameObject(), "Popup/Buttons/DoubleGain"), 10);
   AcquireItemForm* reward = nullptr;
