@@ -1,7 +1,7 @@
 // The battle's lifecycle in the real game, played through its own operations: level 1 from the
 // first start, its offers dragged into the backpack by a finger, each wave started by the start
 // button and fought by the bar of placed items against the real monsters, level-ups answered on the
-// cards. Played fully it is won; with only the first offers placed the hero falls, and a declined
+// cards. Played fully it is won; with only the first offer placed the hero falls, and a declined
 // revival loses the level.
 
 #include <gtest/gtest.h>
@@ -89,16 +89,16 @@ TEST_F(PlayedBattleTest, LevelOneIsWonWithEveryOfferPlacedByTouch) {
   EXPECT_TRUE(Progress().CompletedMergeTutorial) << "past round 5";
 }
 
-TEST_F(PlayedBattleTest, LevelOneIsLostWhenOnlyTheFirstOffersArePlacedAndTheRevivalIsDeclined) {
+TEST_F(PlayedBattleTest, LevelOneIsLostWhenOnlyTheFirstOfferIsPlacedAndTheRevivalIsDeclined) {
   GameBase& game = *Game();
-  ASSERT_GT(PlaceOffers(), 0);
+  ASSERT_EQ(PlaceOffers(false, 1), 1);
   const size_t placed = Knapsack()->EquippedItems().size();
   WaveEnd end = WaveEnd::NextBackpackPhase;
   while (end == WaveEnd::NextBackpackPhase) {
     end = PlayWave([this] { NoteFiringCells(); });
     WaitForAdvertisement();
   }
-  ASSERT_EQ(end, WaveEnd::RevivalOffered) << "the first offers alone can not hold level 1";
+  ASSERT_EQ(end, WaveEnd::RevivalOffered) << "the first offer alone can not hold level 1";
   EXPECT_EQ(Knapsack()->EquippedItems().size(), placed);
   const int fellIn = game.Round();
   ASSERT_GT(fellIn, 1) << "they held the first waves";

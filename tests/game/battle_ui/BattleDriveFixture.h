@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,11 +162,11 @@ class BattleDriveFixture : public GameBootFixture {
   }
   // Every equipment offer of the idle row that can go somewhere is dragged there by the finger:
   // onto a placed equal (a merge) or onto free cells. Advert offers and expansion pieces stay.
-  // Answers how many drags placed or merged their item.
-  int PlaceOffers(bool advance = false) {
+  // Answers how many drags placed or merged their item; stops after `limit` of them.
+  int PlaceOffers(bool advance = false, int limit = std::numeric_limits<int>::max()) {
     int placed = 0;
     std::vector<const Item*> tried;
-    for (bool progress = true; progress;) {
+    for (bool progress = true; progress && placed < limit;) {
       progress = false;
       for (Item* idle : Knapsack()->IdleItems()) {
         auto* item = dynamic_cast<CommonItem*>(idle);
