@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "game/shell/GameEntry.h"
 #include "game/shell/procedures/ProcedurePreload.h"
 #include "game/shell/procedures/Procedures.h"
+#include "game/util/DateTimeUtility.h"
 #include "sdk/DesktopHost.h"
 #include "sdk/FrameworkBackends.h"
 #include "sdk/QuorloSdk.h"
@@ -168,7 +170,15 @@ class GameBootFixture : public ::testing::Test {
   static fs::path BinaryDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
   fs::path dir_;
-  eng::ManualClock clock_{0, eng::SystemClock().UtcMs()};
+  // Today's local noon: the day-based limits (sweeps, daily offers, free chests) never roll over to
+  // the next day in the middle of a run, whenever the tests are started.
+  static std::int64_t TodayNoonUtcMs() {
+    constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
+    const std::int64_t now = eng::SystemClock().UtcMs();
+    const std::int64_t offsetMs = std::int64_t{DateTimeUtility::UtcOffsetSeconds(now / 1000)} * 1000;
+    return (now + offsetMs) / kDayMs * kDayMs + kDayMs / 2 - offsetMs;
+  }
+  eng::ManualClock clock_{0, TodayNoonUtcMs()};
   std::unique_ptr<eng::Window> window_;
   std::optional<eng::Engine> engine_;
   eng::Input input_;
