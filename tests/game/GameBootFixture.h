@@ -32,6 +32,9 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/ProcedureComponent.h"
 #include "framework/ServiceOrder.h"
+#include "game/backpack/GameKnapsack.h"
+#include "game/backpack/GameKnapsackSlot.h"
+#include "game/backpack/Item.h"
 #include "game/shell/GameEntry.h"
 #include "game/shell/procedures/ProcedurePreload.h"
 #include "game/shell/procedures/Procedures.h"
@@ -161,6 +164,28 @@ class GameBootFixture : public ::testing::Test {
     Tick();
     input_.PushMouseButton(pixel.x, pixel.y, false);
     Tick(settle);
+  }
+  // A finger presses at `from` (screen pixels), moves to `to` over `frames` frames, lifts there and
+  // waits `settle` frames.
+  void Drag(eng::Vector2 from, eng::Vector2 to, int frames = 12, int settle = 30) {
+    input_.PushMouseButton(from.x, from.y, true);
+    Tick();
+    for (int i = 1; i <= frames; ++i) {
+      const eng::Vector2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+      input_.PushMouseMove(p.x, p.y);
+      Tick();
+    }
+    input_.PushMouseButton(to.x, to.y, false);
+    Tick(settle);
+  }
+  // Drags an item of the backpack by its box centre so that its anchor lands on the cell `anchor`.
+  void DragItemToCell(const GameKnapsack& knapsack, const Item& item, Int2 anchor, int settle = 30) {
+    // The tilt of an idle item turns its centre offset; the cells do not tilt.
+    const eng::Vector2 origin = knapsack.SlotAt({0, 0})->transform()->position().xy();
+    const eng::Vector2 offset =
+        knapsack.WorldToScreen(origin + item.GetCenterOffset()) - knapsack.WorldToScreen(origin);
+    const eng::Vector2 cell = knapsack.WorldToScreen(knapsack.SlotAt(anchor)->transform()->position().xy());
+    Drag(knapsack.WorldToScreen(item.GetCenterPosition()), cell + offset, 12, settle);
   }
   template <class C>
   void Click(C* component, int settle = 40) {

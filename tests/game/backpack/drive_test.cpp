@@ -72,28 +72,8 @@ class BackpackDriveTest : public testing_boot::GameBootFixture {
     GameKnapsackSlot* slot = Knapsack()->SlotAt(p);
     return PixelOfWorld(slot->transform()->position().xy());
   }
-  // A finger presses at `from`, moves to `to` over some frames and lifts there.
-  void Drag(eng::Vector2 from, eng::Vector2 to, int frames = 12) {
-    input_.PushMouseButton(from.x, from.y, true);
-    Tick();
-    for (int i = 1; i <= frames; ++i) {
-      const eng::Vector2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-      input_.PushMouseMove(p.x, p.y);
-      Tick();
-    }
-    input_.PushMouseButton(to.x, to.y, false);
-    Tick(30);
-  }
   // Drags an item by its box centre so that its anchor lands on `anchor`.
-  void DragItem(Item* item, Int2 anchor) {
-    const eng::Vector2 from = PixelOfWorld(item->GetCenterPosition());
-    const eng::Vector2 anchorPixel = PixelOfCell(anchor);
-    // The tilt of an idle item turns its centre offset; the cells do not tilt.
-    const eng::Vector2 offset =
-        PixelOfWorld(Knapsack()->SlotAt({0, 0})->transform()->position().xy() + item->GetCenterOffset()) -
-        PixelOfWorld(Knapsack()->SlotAt({0, 0})->transform()->position().xy());
-    Drag(from, anchorPixel + offset);
-  }
+  void DragItem(Item* item, Int2 anchor) { DragItemToCell(*Knapsack(), *item, anchor); }
   CommonItem* Idle(int itemId, int level) {
     for (Item* item : Knapsack()->IdleItems())
       if (auto* c = dynamic_cast<CommonItem*>(item); c && c->ItemId() == itemId && c->MergeLevel() == level) return c;

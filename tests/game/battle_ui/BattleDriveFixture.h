@@ -113,27 +113,8 @@ class BattleDriveFixture : public GameBootFixture {
   // ---- the finger ----
   eng::Vector2 PixelOfWorld(eng::Vector2 world) const { return Knapsack()->WorldToScreen(world); }
   eng::Vector2 PixelOfCell(Int2 p) const { return PixelOfWorld(Knapsack()->SlotAt(p)->transform()->position().xy()); }
-  // A finger presses at `from`, moves to `to` over some frames and lifts there.
-  void Drag(eng::Vector2 from, eng::Vector2 to, int frames = 12) {
-    input_.PushMouseButton(from.x, from.y, true);
-    Tick();
-    for (int i = 1; i <= frames; ++i) {
-      const eng::Vector2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-      input_.PushMouseMove(p.x, p.y);
-      Tick();
-    }
-    input_.PushMouseButton(to.x, to.y, false);
-    Tick(30);
-  }
   // Drags an item by its box centre so that its anchor lands on the cell `anchor`.
-  void DragItem(Item* item, Int2 anchor) {
-    GameKnapsack* k = Knapsack();
-    const eng::Vector2 from = PixelOfWorld(item->GetCenterPosition());
-    // The tilt of an idle item turns its centre offset; the cells do not tilt.
-    const eng::Vector2 origin = k->SlotAt({0, 0})->transform()->position().xy();
-    const eng::Vector2 offset = PixelOfWorld(origin + item->GetCenterOffset()) - PixelOfWorld(origin);
-    Drag(from, PixelOfCell(anchor) + offset);
-  }
+  void DragItem(Item* item, Int2 anchor) { DragItemToCell(*Knapsack(), *item, anchor); }
 
   // ---- where an offer goes ----
   // A placed equal the item merges into (same row and level, not advanced, not at the top level

@@ -53,24 +53,8 @@ class GameFormDrive : public testing_boot::GameBootFixture, public ::testing::Wi
            !UIExtension::HasLoadingForm();
   }
   eng::Vector2 PixelOfWorld(eng::Vector2 world) { return Knapsack()->WorldToScreen(world); }
-  void Drag(eng::Vector2 from, eng::Vector2 to, int frames = 12) {
-    input_.PushMouseButton(from.x, from.y, true);
-    Tick();
-    for (int i = 1; i <= frames; ++i) {
-      const eng::Vector2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-      input_.PushMouseMove(p.x, p.y);
-      Tick();
-    }
-    input_.PushMouseButton(to.x, to.y, false);
-    Tick(30);
-  }
   // Drags an idle item by its box centre so that its anchor lands on the cell.
-  void DragItem(Item* item, Int2 anchor) {
-    const eng::Vector2 cell0 = Knapsack()->SlotAt({0, 0})->transform()->position().xy();
-    const eng::Vector2 offset = PixelOfWorld(cell0 + item->GetCenterOffset()) - PixelOfWorld(cell0);
-    Drag(PixelOfWorld(item->GetCenterPosition()),
-         PixelOfWorld(Knapsack()->SlotAt(anchor)->transform()->position().xy()) + offset);
-  }
+  void DragItem(Item* item, Int2 anchor) { DragItemToCell(*Knapsack(), *item, anchor); }
   CommonItem* Idle(int itemId) {
     for (Item* item : Knapsack()->IdleItems())
       if (auto* c = dynamic_cast<CommonItem*>(item); c && c->ItemId() == itemId) return c;

@@ -164,24 +164,8 @@ class ItemFormsBattleTest : public testing_boot::GameBootFixture, public ::testi
     input_.PushMouseButton(p.x, p.y, false);
     Tick(40);
   }
-  void Drag(eng::Vector2 from, eng::Vector2 to, int frames = 12) {
-    input_.PushMouseButton(from.x, from.y, true);
-    Tick();
-    for (int i = 1; i <= frames; ++i) {
-      const eng::Vector2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-      input_.PushMouseMove(p.x, p.y);
-      Tick();
-    }
-    input_.PushMouseButton(to.x, to.y, false);
-    Tick(40);
-  }
   // Drags an item by its centre so that its anchor lands on the cell.
-  void DragItem(Item* item, Int2 anchor) {
-    const eng::Vector2 slot = Knapsack()->SlotAt({0, 0})->transform()->position().xy();
-    const eng::Vector2 offset = PixelOfWorld(slot + item->GetCenterOffset()) - PixelOfWorld(slot);
-    Drag(PixelOfWorld(item->GetCenterPosition()),
-         PixelOfWorld(Knapsack()->SlotAt(anchor)->transform()->position().xy()) + offset);
-  }
+  void DragItem(Item* item, Int2 anchor) { DragItemToCell(*Knapsack(), *item, anchor, 40); }
   CommonItem* Idle(int itemId) {
     for (Item* item : Knapsack()->IdleItems())
       if (auto* c = dynamic_cast<CommonItem*>(item); c && c->ItemId() == itemId) return c;
