@@ -38,6 +38,7 @@
 #include "game/shell/GameEntry.h"
 #include "game/shell/procedures/ProcedurePreload.h"
 #include "game/shell/procedures/Procedures.h"
+#include "game/ui_base/UIExtension.h"
 #include "game/util/DateTimeUtility.h"
 #include "sdk/DesktopHost.h"
 #include "sdk/FrameworkBackends.h"
@@ -164,6 +165,19 @@ class GameBootFixture : public ::testing::Test {
     Tick();
     input_.PushMouseButton(pixel.x, pixel.y, false);
     Tick(settle);
+  }
+  // The form of this id once its assets have loaded, or null.
+  template <class T>
+  static T* Loaded(EnumUIForm id) {
+    T* form = UIExtension::GetUIForm<T>(id);
+    return form && form->AssetsLoaded() ? form : nullptr;
+  }
+  // Waits up to `frames` frames for the form of this id to be open and loaded.
+  template <class T>
+  T* Shown(EnumUIForm id, int frames = 300) {
+    T* form = nullptr;
+    RunUntil([&] { return (form = Loaded<T>(id)) != nullptr; }, frames);
+    return form;
   }
   // A finger presses at `from` (screen pixels), moves to `to` over `frames` frames, lifts there and
   // waits `settle` frames.

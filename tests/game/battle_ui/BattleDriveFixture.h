@@ -49,11 +49,6 @@ class BattleDriveFixture : public GameBootFixture {
     return game && game->GetState() == GameStates::Running && !game->InBattle() && form && form->AssetsLoaded() &&
            form->InBackpackPhase() && Knapsack() && !UIExtension::HasLoadingForm();
   }
-  template <class T>
-  static T* Loaded(EnumUIForm id) {
-    T* form = UIExtension::GetUIForm<T>(id);
-    return form && form->AssetsLoaded() ? form : nullptr;
-  }
 
   // A simulated advertisement takes its seconds of unscaled time; the player waits it out.
   // The host hears of an advertisement a frame or two after the game asks for it.

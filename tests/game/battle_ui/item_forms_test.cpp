@@ -171,17 +171,6 @@ class ItemFormsBattleTest : public testing_boot::GameBootFixture, public ::testi
       if (auto* c = dynamic_cast<CommonItem*>(item); c && c->ItemId() == itemId) return c;
     return nullptr;
   }
-  template <class T>
-  T* Shown(EnumUIForm id) {
-    T* form = nullptr;
-    RunUntil(
-        [&] {
-          form = UIExtension::GetUIForm<T>(id);
-          return form && form->AssetsLoaded();
-        },
-        300);
-    return form;
-  }
   bool PickingPaused() {
     auto* op = GameEntry::Operation()->GetOperation<GameKnapsackOperation>();
     return op && op->IsPaused();
@@ -352,17 +341,6 @@ class ItemFormsMenuTest : public testing_menus::MenuBootFixture, public ::testin
     progress.UnlockedEquippedSlotNumber = 3;
   }
   void Shot(const std::string& name) { SaveFrame("items-" + language_ + "-" + name); }
-  template <class T>
-  T* Shown(EnumUIForm id) {
-    T* form = nullptr;
-    RunUntil(
-        [&] {
-          form = UIExtension::GetUIForm<T>(id);
-          return form && form->AssetsLoaded();
-        },
-        300);
-    return form;
-  }
   ItemDetailForm* OpenDetail(int itemId) {
     UIExtension::OpenUIForm(EnumUIForm::ItemDetailForm, std::make_shared<ItemIdUserData>(itemId));
     ItemDetailForm* form = Shown<ItemDetailForm>(EnumUIForm::ItemDetailForm);

@@ -97,17 +97,6 @@ class PopupDriveTest : public testing_boot::BattleDriveFixture {
     return game && game->GetState() == GameStates::Running && form && form->AssetsLoaded() &&
            !UIExtension::HasLoadingForm();
   }
-  template <class T>
-  T* Shown(EnumUIForm id) {
-    T* form = nullptr;
-    RunUntil(
-        [&] {
-          form = UIExtension::GetUIForm<T>(id);
-          return form && form->AssetsLoaded();
-        },
-        300);
-    return form;
-  }
 
   std::string language_;
 };
